@@ -1,0 +1,98 @@
+#include "platform/db/query.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace qvn::db {
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+const Value& nullValue() {
+  static const Value v;
+  return v;
+}
+
+}  // namespace
+
+const Value& Field::value() const { return value_ ? *value_ : nullValue(); }
+
+void Query::setSql(std::string text) {
+  sql_.clear();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    sql_.push_back(std::move(line));
+    start = end + 1;
+  }
+}
+
+std::string Query::sqlText() const {
+  std::string text;
+  for (std::size_t i = 0; i < sql_.size(); ++i) {
+    if (i) text += '\n';
+    text += sql_[i];
+  }
+  return text;
+}
+
+void Query::setOption(const std::string&, const std::string&) {}
+
+void Query::setParam(const std::string& name, Value value) {
+  std::string key = name;
+  if (!key.empty() && key.front() == ':') key.erase(0, 1);
+  for (auto& p : params_) {
+    if (sameName(p.first, key)) {
+      p.second = std::move(value);
+      return;
+    }
+  }
+  params_.emplace_back(std::move(key), std::move(value));
+}
+
+void Query::open() {
+  if (!connection_) throw SqlError("Query " + name_ + " has no connection");
+  close();
+  rows_ = connection_->select(sqlText(), params_);
+  row_ = 0;
+  active_ = true;
+}
+
+void Query::close() {
+  active_ = false;
+  rows_ = {};
+  row_ = 0;
+}
+
+int Query::columnIndex(const std::string& name) const {
+  for (std::size_t i = 0; i < rows_.columns.size(); ++i)
+    if (sameName(rows_.columns[i], name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool Query::hasField(const std::string& name) const { return active_ && columnIndex(name) >= 0; }
+
+Field Query::fieldByName(const std::string& name) const {
+  const int index = active_ ? columnIndex(name) : -1;
+  if (index < 0) throw std::out_of_range(name_ + ": Field '" + name + "' not found");
+  if (row_ >= rows_.rows.size()) return Field(rows_.columns[index], nullptr);
+  return Field(rows_.columns[index], &rows_.rows[row_][index]);
+}
+
+void Query::execute() {
+  if (!connection_) throw SqlError("Query " + name_ + " has no connection");
+  connection_->executeBatch(sqlText(), params_);
+}
+
+}  // namespace qvn::db

@@ -1,0 +1,82 @@
+#pragma once
+// A query bound to a connection: SQL text as lines, named parameters, open fetches
+// every row at once, fields read by name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace qvn::db {
+
+class Field {
+ public:
+  Field(std::string name, const Value* value) : name_(std::move(name)), value_(value) {}
+  const std::string& name() const { return name_; }
+  bool isNull() const { return value_ == nullptr || value_->isNull(); }
+  std::string asString() const { return value_ ? value_->asString() : std::string(); }
+  double asFloat() const { return value_ ? value_->asFloat() : 0.0; }
+  std::int64_t asInteger() const { return value_ ? value_->asInteger() : 0; }
+  const Value& value() const;
+
+ private:
+  std::string name_;
+  const Value* value_;
+};
+
+class Query {
+ public:
+  Query() = default;
+  explicit Query(Connection& connection, std::string name = {})
+      : connection_(&connection), name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+  void setConnection(Connection& connection) { connection_ = &connection; }
+  Connection* connection() const { return connection_; }
+
+  // SQL text.
+  void clearSql() { sql_.clear(); }
+  void addSql(std::string line) { sql_.push_back(std::move(line)); }
+  void setSql(std::string text);
+  const std::vector<std::string>& sqlLines() const { return sql_; }
+  std::string sqlText() const;  // lines joined by line breaks
+
+  // Provider options ("CursorType", "FetchAll"): accepted; every open fetches all rows.
+  void setOption(const std::string& name, const std::string& value);
+
+  // Parameters by name (without the colon), kept until clearParams or new SQL text.
+  void setParam(const std::string& name, Value value);
+  void clearParams() { params_.clear(); }
+
+  void open();
+  void close();
+  bool active() const { return active_; }
+  bool eof() const { return !active_ || row_ >= rows_.rows.size(); }
+  bool isEmpty() const { return !active_ || rows_.rows.empty(); }
+  void first() { row_ = 0; }
+  void next() {
+    if (row_ < rows_.rows.size()) ++row_;
+  }
+  std::size_t recordCount() const { return active_ ? rows_.rows.size() : 0; }
+  const std::vector<std::string>& columns() const { return rows_.columns; }
+
+  // The field of the current row; throws std::out_of_range naming a missing field.
+  Field fieldByName(const std::string& name) const;
+  bool hasField(const std::string& name) const;
+
+  // Runs the SQL text as a batch without a result set, in the caller's transaction if any.
+  void execute();
+
+ private:
+  int columnIndex(const std::string& name) const;
+
+  Connection* connection_ = nullptr;
+  std::string name_;
+  std::vector<std::string> sql_;
+  Params params_;
+  ResultSet rows_;
+  std::size_t row_ = 0;
+  bool active_ = false;
+};
+
+}  // namespace qvn::db

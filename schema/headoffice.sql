@@ -1,0 +1,2 @@
+-- Tables that only the head-office database holds (beside those of store.sql).
+-- Every text column is declared COLLATE QVNTEXT.
