@@ -42,6 +42,17 @@ inline std::string gSvrCat;
 inline std::string gErrorMessage;
 inline std::string gErrorComment;
 inline std::string gPendingLogMsg;
+// The logged-in user's group, the store database's display name and the shared
+// branches: the branch whose stock, creditor, debtor, ledger, purchase and VIP rows
+// this branch uses (its own unless SysBRShare names another).
+inline std::string gUserGroup;
+inline std::string gDBDisplayName;
+inline std::string gSHSTK;
+inline std::string gSHCRD;
+inline std::string gSHDEB;
+inline std::string gSHGLG;
+inline std::string gSHPUR;
+inline std::string gSHVIP;
 inline int gCurrentAP = 0;
 inline std::string gAPFromDate;
 inline std::string gAPToDate;

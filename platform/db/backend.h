@@ -1,6 +1,7 @@
 #pragma once
 // What a database engine must give Connection. Two implementations: the embedded
 // engine (host "sqlite:<folder>") and ODBC (any other host).
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,5 +53,10 @@ class Backend {
 std::unique_ptr<Backend> makeBackend(const std::string& host);
 
 bool isEmbeddedHost(const std::string& host);
+
+// Tests: make every new connection's backend with this factory instead (nullptr: back
+// to makeBackend's own choice).
+using BackendFactory = std::function<std::unique_ptr<Backend>(const std::string& host)>;
+void overrideBackendFactory(BackendFactory factory);
 
 }  // namespace qvn::db

@@ -4,7 +4,17 @@
 
 namespace qvn::db {
 
+namespace {
+BackendFactory& factoryOverride() {
+  static BackendFactory factory;
+  return factory;
+}
+}  // namespace
+
+void overrideBackendFactory(BackendFactory factory) { factoryOverride() = std::move(factory); }
+
 std::unique_ptr<Backend> makeBackend(const std::string& host) {
+  if (factoryOverride()) return factoryOverride()(host);
   if (isEmbeddedHost(host)) return std::make_unique<SqliteBackend>();
   return std::make_unique<OdbcBackend>();
 }
