@@ -96,7 +96,7 @@ TEST_F(DownloadDriverTest, ReadsOnlyWaitingRowsOfThisBranchTwoHundredPerCycleInR
   ui_->log.clear();
   shq_ReadSvrTrig();
   EXPECT_EQ(ui_->logTexts()[2], "Processing HeadOffice Trigger : 1/50 - [R200]");
-  EXPECT_EQ(selectValue(headOffice(), "SELECT COUNT(*) FROM SvrTrig WHERE Status = '0'"), "0");
+  EXPECT_EQ(selectValue(headOffice(), "SELECT COUNT(*) FROM SvrTrig WHERE Status = '0' AND Branch = '001' AND CO = '01'"), "0");
   // The rows of another company, branch or status were never touched.
   EXPECT_EQ(selectValue(headOffice(), "SELECT COUNT(*) FROM SvrTrig WHERE ProcessDate = ''"), "3");
 
