@@ -3,6 +3,7 @@
 // write-back fails.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -131,6 +132,7 @@ struct OutcomeCase {
   std::string linkCode;
   std::string status;
   std::string message;
+  friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DownloadOutcomeTest : public DownloadDriverTest,
@@ -208,6 +210,7 @@ struct TwoModuleCase {
   bool usersOk;
   std::string status;
   std::string message;
+  friend void PrintTo(const TwoModuleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TwoModuleTest : public DownloadDriverTest,

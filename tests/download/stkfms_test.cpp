@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ class StkfmsTest : public test::StockDownloadTest {
 struct BatchCase {
   int items;
   std::vector<std::string> progress;
+  friend void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.items << " items"; }
 };
 
 class StkfmsBatchTest : public StkfmsTest, public ::testing::WithParamInterface<BatchCase> {};
