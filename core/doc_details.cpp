@@ -192,12 +192,12 @@ std::string TDocDetails::GenerateSQL() {
 // The first failing check decides. Code "3" serves both the table code and the
 // transaction type; the message tells them apart.
 bool TDocDetails::ValidateValues() {
-  if (isBlank(DocTable)) return fail("3", "[vtDocDetails]-Document Table Code is Blank");
-  if (isBlank(CO)) return fail("1", "[vtDocDetails]-Company Code is Blank");
-  if (isBlank(Branch)) return fail("2", "[vtDocDetails]-Branch Code is Blank");
-  if (isBlank(TxTp)) return fail("3", "[vtDocDetails]-TxTp is Blank");
-  if (isBlank(DocNo)) return fail("4", "[vtDocDetails]-Document Number is Blank");
-  if (isBlank(Account)) return fail("5", "[vtDocDetails]-Account is Blank");
+  if (isBlankText(DocTable)) return fail("3", "[vtDocDetails]-Document Table Code is Blank");
+  if (isBlankText(CO)) return fail("1", "[vtDocDetails]-Company Code is Blank");
+  if (isBlankText(Branch)) return fail("2", "[vtDocDetails]-Branch Code is Blank");
+  if (isBlankText(TxTp)) return fail("3", "[vtDocDetails]-TxTp is Blank");
+  if (isBlankText(DocNo)) return fail("4", "[vtDocDetails]-Document Number is Blank");
+  if (isBlankText(Account)) return fail("5", "[vtDocDetails]-Account is Blank");
   // A code that names no table would only fail later, inside the whole batch.
   if (!detailTable(DocTable)) return fail("6", "[vtDocDetails]-Document Table Code is Invalid");
   return true;

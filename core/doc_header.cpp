@@ -201,9 +201,9 @@ std::string TDocHeader::GenerateSQL() {
 
 // The first failing check decides.
 bool TDocHeader::ValidateValues() {
-  if (isBlank(CO)) return fail("1", "Company Code is Blank");
-  if (isBlank(Branch)) return fail("2", "Branch Code is Blank");
-  if (isBlank(DocTable)) return fail("3", "Document Table Code is Blank");
+  if (isBlankText(CO)) return fail("1", "Company Code is Blank");
+  if (isBlankText(Branch)) return fail("2", "Branch Code is Blank");
+  if (isBlankText(DocTable)) return fail("3", "Document Table Code is Blank");
   if (!headerTable(DocTable)) return fail("4", "Document Table Code is Invalid");
   return true;
 }

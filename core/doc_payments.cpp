@@ -117,30 +117,25 @@ bool TDocPayments::ValidateValues() {
   // Checked first so that any fault of the line itself is the one reported; a code
   // that names no table would only fail later, inside the whole batch.
   if (!paymentTable(DocTable)) fail("8", "Document Table Code is Invalid");
-  if (isBlank(CO)) fail("1", "Company Code is Blank");
-  if (isBlank(Branch)) fail("2", "Branch Code is Blank");
-  if (isBlank(TxTp)) fail("3", "Transaction Type is Blank");
-  if (isBlank(TillNo)) fail("4", "Till Number is Blank");
-  if (isBlank(DocNo)) fail("5", "Document Number is Blank");
-  if (isBlank(PayCode)) fail("6", "Payment Code is Blank");
+  if (isBlankText(CO)) fail("1", "Company Code is Blank");
+  if (isBlankText(Branch)) fail("2", "Branch Code is Blank");
+  if (isBlankText(TxTp)) fail("3", "Transaction Type is Blank");
+  if (isBlankText(TillNo)) fail("4", "Till Number is Blank");
+  if (isBlankText(DocNo)) fail("5", "Document Number is Blank");
+  if (isBlankText(PayCode)) fail("6", "Payment Code is Blank");
   if (Amount == 0) fail("7", "The Transaction Amount is Zero");
-  if (isBlank(TranDate)) TranDate = localDateText();
+  if (isBlankText(TranDate)) TranDate = localDateText();
   return zErrorCode == "0";
 }
 
 std::string TDocPayments::BuildInsertSQL() const {
-  std::string sql = "INSERT INTO ";
-  sql += paymentTable(DocTable)->table;
-  sql += " ( " + columns().bracketedNames() + " ) VALUES ( ";
-  bool first = true;
+  std::string values;
   for (const auto& c : columns().list()) {
-    if (!first) sql += ',';
-    first = false;
+    if (!values.empty()) values += ',';
     // The card security code never leaves the till.
-    sql += c.name == "CardCVC" ? sqlQuote("") : ValueColumns<TDocPayments>::sqlValue(*this, c);
+    values += c.name == "CardCVC" ? sqlQuote("") : ValueColumns<TDocPayments>::sqlValue(*this, c);
   }
-  sql += ")";
-  return sql;
+  return sqlInsert(paymentTable(DocTable)->table, columns().bracketedNames(), values);
 }
 
 }  // namespace qvn

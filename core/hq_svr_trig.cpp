@@ -59,7 +59,7 @@ std::string THQSvrTrig::GenerateSQL() {
   if (!OpenTradingBranches()) return zErrorCode + " - " + zErrorMessage;
   for (; !zQuery1.eof(); zQuery1.next()) {
     const std::string branch = zQuery1.fieldByName("BRANCH").asString();
-    if (isBlank(ExcludeBranch) || branch != ExcludeBranch)
+    if (isBlankText(ExcludeBranch) || branch != ExcludeBranch)
       zReturnSQL += BuildInsertSQL(branch) + " ;";
   }
   zQuery1.close();
@@ -68,14 +68,14 @@ std::string THQSvrTrig::GenerateSQL() {
 
 // Every check is made; the last one that fails is reported.
 bool THQSvrTrig::ValidateValues() {
-  if (isBlank(CO)) fail("1", "Company Code is Blank");
-  if (isBlank(Branch)) fail("2", "Branch Code is Blank");
-  if (isBlank(TxTp)) fail("3", "Transaction Type is Blank");
+  if (isBlankText(CO)) fail("1", "Company Code is Blank");
+  if (isBlankText(Branch)) fail("2", "Branch Code is Blank");
+  if (isBlankText(TxTp)) fail("3", "Transaction Type is Blank");
   if (AllBranches == "N") ExcludeBranch.clear();
-  if (isBlank(CreateDate)) CreateDate = localDateText();
-  if (isBlank(CreateTime)) CreateTime = sg_GetTime();
-  if (isBlank(CreateUser)) CreateUser = "Quenbrast";
-  if (isBlank(CreateMacID)) CreateMacID = "00-00-00-00";
+  if (isBlankText(CreateDate)) CreateDate = localDateText();
+  if (isBlankText(CreateTime)) CreateTime = sg_GetTime();
+  if (isBlankText(CreateUser)) CreateUser = "Quenbrast";
+  if (isBlankText(CreateMacID)) CreateMacID = "00-00-00-00";
   return zErrorCode == "0";
 }
 

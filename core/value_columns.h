@@ -13,16 +13,14 @@
 #include <variant>
 #include <vector>
 
+#include "core/sql_columns.h"
+#include "core/trigger_dispatch.h"
 #include "foundation/sql_text.h"
 #include "platform/db/query.h"
 #include "platform/db/value.h"
 
 namespace qvn {
 
-// Empty once blanks (and control characters) are trimmed from both ends.
-bool isBlank(std::string_view text);
-// The first `count` characters of a UTF-8 text; a character is never split.
-std::string firstChars(std::string_view text, std::size_t count);
 // Column names compare without regard to case.
 bool sameColumnName(std::string_view a, std::string_view b);
 // Today's local date as the process writes it, "yyyy/mm/dd".
@@ -72,14 +70,7 @@ class ValueColumns {
 
   // "INSERT INTO <table> ( [A], [B] ) VALUES ( 'a','b')"
   std::string insertSQL(std::string_view table, const Owner& owner) const {
-    std::string sql = "INSERT INTO ";
-    sql += table;
-    sql += " ( ";
-    sql += names_;
-    sql += " ) VALUES ( ";
-    sql += quotedValues(owner);
-    sql += ")";
-    return sql;
+    return sqlInsert(table, names_, quotedValues(owner));
   }
 
   // Texts empty, numbers 0.
@@ -94,7 +85,7 @@ class ValueColumns {
           const auto& v = owner.*m;
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, std::string>)
-            return sqlQuote(c.width ? firstChars(v, c.width) : v);
+            return sqlQuote(c.width ? firstCharacters(v, c.width) : v);
           else if constexpr (std::is_same_v<T, double>)
             return sqlQuote(floatToText(v));
           else
