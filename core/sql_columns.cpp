@@ -6,6 +6,12 @@
 
 namespace qvn {
 
+std::vector<SqlColumn> joinColumns(SqlColumns first, SqlColumns second) {
+  std::vector<SqlColumn> columns(first.begin(), first.end());
+  columns.insert(columns.end(), second.begin(), second.end());
+  return columns;
+}
+
 std::string columnText(const db::Query& source, const SqlColumn& column) {
   const db::Field field = source.fieldByName(std::string(column.name));
   switch (column.kind) {

@@ -25,6 +25,9 @@ struct SqlColumn {
 
 using SqlColumns = std::span<const SqlColumn>;
 
+// One table followed by another (a module that writes a few columns more than another).
+std::vector<SqlColumn> joinColumns(SqlColumns first, SqlColumns second);
+
 // The value of one column of the source's current row, as text by its kind. A column
 // the row lacks throws, so a module fails before anything of its batch runs.
 std::string columnText(const db::Query& source, const SqlColumn& column);
