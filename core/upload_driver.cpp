@@ -42,8 +42,8 @@ TriggerRoute cmnmacUploadRoute() {
 }
 
 void setUploadModuleRoutes(const TriggerDispatchTable& routes) {
-  gUploadDispatch = {cmnmacUploadRoute()};
-  gUploadDispatch.insert(gUploadDispatch.end(), routes.begin(), routes.end());
+  uploadDispatchTable = {cmnmacUploadRoute()};
+  uploadDispatchTable.insert(uploadDispatchTable.end(), routes.begin(), routes.end());
 }
 
 void resetUploadDriver() {
@@ -104,7 +104,7 @@ void sbr_ProcessSvrTrig() {
       message = "ERROR - TxTp is Blank";
       BranchTrigger.Status = "1";
     } else {
-      message = dispatchTrigger(gUploadDispatch, BranchTrigger).message;
+      message = dispatchTrigger(uploadDispatchTable, BranchTrigger).message;
     }
     if (BranchTrigger.Status == "5")
       message = "Transaction Type NOT Handled by the Server";

@@ -26,7 +26,7 @@ bool sbr_CMNMAC_Process();
 // The upload dispatch table: the CMNMAC route, then the module routes that the upload
 // library sets (setUploadModuleRoutes). Every route matches the whole TxTp.
 TriggerRoute cmnmacUploadRoute();
-inline TriggerDispatchTable gUploadDispatch{cmnmacUploadRoute()};
+inline TriggerDispatchTable uploadDispatchTable{cmnmacUploadRoute()};
 
 // The table becomes the CMNMAC route followed by these, in this order.
 void setUploadModuleRoutes(const TriggerDispatchTable& routes);
