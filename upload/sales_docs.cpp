@@ -183,11 +183,9 @@ bool sbr_POSCSH_AddTarget() {
   if (!sbr_POSCSH_AddDetails()) return false;
   if (!sbr_POSCSH_AddPayments()) return false;
   if (!sbr_POSCSH_AddHQSvrTrig()) return false;
-  if (!gData->rem_ExecSQL(1)) {
-    BranchTrigger.ReturnMsg = gErrorMessage;
-    return false;
-  }
-  return true;
+  // A failed batch is reported by the execute routine (dialog and error file); the
+  // database's reason may quote the document's values, so it is not the row's message.
+  return gData->rem_ExecSQL(1);
 }
 
 bool sbr_POSCSH_AddHead() {

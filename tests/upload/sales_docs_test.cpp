@@ -227,7 +227,8 @@ TEST_F(SalesDocsTest, FailedHeadOfficeBatchKeepsTheEarlierCopy) {
   sbr_ReadSvrTrig();
 
   EXPECT_EQ(storeRow("Status"), "2");
-  EXPECT_NE(storeRow("ReturnMsg").find("HQSvrTrig"), std::string::npos) << storeRow("ReturnMsg");
+  EXPECT_EQ(storeRow("ReturnMsg"), "");
+  EXPECT_FALSE(ui_->messages.empty());
   EXPECT_EQ(ho("SELECT group_concat(Branch || ':' || Name) FROM DOCHeader"), "HO1:OLD");
   EXPECT_EQ(ho("SELECT group_concat(StockCode) FROM DOCDetails"), "OLDITEM");
 }
