@@ -31,9 +31,9 @@ class SalesDocsTest : public test::ServiceTest {
     test::execSql(store(),
                   "INSERT INTO DOCHeader ([CO],[Branch],[SourceBranch],[TxTp],[DocNo],[Account],[TillNo],"
                   "[TranDate],[Name],[TotalIncl],[DetailLines],[AP],[Wallets],[ExportDoc],[ServerStatus],"
-                  "[DTOUser],[TotalVAT]) VALUES ('01','" + branch + "','001','" + txtp + "','" + docNo +
+                  "[DTOUser],[TotalVAT],[Version]) VALUES ('01','" + branch + "','001','" + txtp + "','" + docNo +
                       "','CASH','T1','2026/12/13','O''Brien',115.5,'" + std::to_string(detailLines) +
-                      "',12,99,'Y','S','TILLUSER',NULL)");
+                      "',12,99,'Y','S','TILLUSER',NULL,'7.1.0.2')");
   }
   void addLine(const std::string& txtp, const std::string& docNo, int lineNo,
                const std::string& account = "CASH", const std::string& branch = "001") {
@@ -108,7 +108,7 @@ TEST_F(SalesDocsTest, DocumentWithLinesAndPaymentsReachesHeadOffice) {
   EXPECT_EQ(hoRows("SELECT Name, TotalIncl, DetailLines, AP, TotalVAT, DTOUser FROM DOCHeader"),
             "O'Brien|115.5|2|12|0|TILLUSER");
   EXPECT_EQ(hoRows("SELECT ExportDoc, Wallets, ServerStatus, Version FROM DOCHeader"),
-            "N|0||0.0.0.0");
+            "N|0||7.1.0.2");
   // Lines in LineNo order, with DispatchItem and the other uncarried columns reset.
   EXPECT_EQ(hoRows("SELECT StockCode, LineTotal, DispatchItem, Text3 FROM DOCDetails ORDER BY RecID"),
             "ITEM1|12.5|N|,ITEM2|12.5|N|");
@@ -244,13 +244,14 @@ TEST_F(SalesDocsTest, MissingHeaderAndReadErrors) {
     const char* message;  // the reason follows
     const char* logLine;  // a carriage return and the reason follow
   };
+  // Each case drops one more table, from the last read to the first.
   const Case cases[] = {
+      {"DOCHeader", true, "[110005] SQL Error reading DOCHEADER",
+       "[SysUploadDoc - sud_Validation] Error Reading DOCHEADER\r"},
       {"DOCPayments", false, "[110007] SQL Error Reading DOCPayments\r",
        "[sbr_POSCSH_ReadSourceDoc] SQL Error Reading DOCPayments\r"},
       {"DOCDetails", false, "[110006] SQL Error Reading DOCDETAILS\r",
        "[sbr_POSCSH_ReadSourceDoc] Error Reading DOCDetails\r"},
-      {"DOCHeader", true, "[110005] SQL Error reading DOCHEADER",
-       "[SysUploadDoc - sud_Validation] Error Reading DOCHEADER\r"},
       {"DOCHeader", false, "[110005] SLQ Error Reading DOCHEADER\r",
        "[sbr_POSCSH_ReadSourceDoc]SQL Error Reading DOCHEADER\r"},
   };
