@@ -7,6 +7,7 @@
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
+#include "platform/os/program.h"
 #include "tests/support/test_env.h"
 #include "upload/sales_docs.h"
 #include "upload/upload_modules.h"
@@ -125,6 +126,18 @@ TEST_F(SalesDocsTest, DocumentWithLinesAndPaymentsReachesHeadOffice) {
   EXPECT_FALSE(gData->vQuery1.active());
   EXPECT_FALSE(gData->vQuery2.active());
   EXPECT_FALSE(gData->vQuery3.active());
+
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(gData->vQuery1.sqlLines(),
+            (Lines{"SELECT * FROM DOCHeader WITH (NOLOCK) ", " WHERE CO = '01'", " AND SourceBranch = '001'",
+                   " AND Account = 'CASH'", " AND TxTp = 'POSCSH'", " AND DocNo = 'INV1'"}));
+  EXPECT_EQ(gData->vQuery3.sqlLines(),
+            (Lines{"SELECT * FROM DOCPayments WITH (NOLOCK) ", " WHERE CO = '01'", " AND Branch = '001'",
+                   " AND TxTp = 'POSCSH'", " AND DocNo = 'INV1'", " ORDER BY [LineNo]"}));
+  EXPECT_EQ(gData->remLoadQuery1.sqlLines(),
+            (Lines{"SELECT RecID, Branch, TranDate, SourceBranch ", " FROM DOCHeader WITH (NOLOCK) ",
+                   " WHERE CO = '01'", " AND SourceBranch = '001'", " AND Account = 'CASH'",
+                   " AND TxTp = 'POSCSH'", " AND DocNo = 'INV1'"}));
 }
 
 TEST_F(SalesDocsTest, LineCountIsCheckedExceptForLaybyePayments) {
@@ -231,6 +244,33 @@ TEST_F(SalesDocsTest, FailedHeadOfficeBatchKeepsTheEarlierCopy) {
   EXPECT_FALSE(ui_->messages.empty());
   EXPECT_EQ(ho("SELECT group_concat(Branch || ':' || Name) FROM DOCHeader"), "HO1:OLD");
   EXPECT_EQ(ho("SELECT group_concat(StockCode) FROM DOCDetails"), "OLDITEM");
+
+  // The failed batch, as the error file keeps it: the deletes of the earlier copy
+  // under its own branch, then the new copy and its trigger row, in one batch.
+  const std::string batch = os::readFile(gExePath + "SQL" + os::kPathSeparator + "SQLError-RemoteDB.TXT");
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < batch.size();) {
+    std::size_t end = batch.find('\n', start);
+    if (end == std::string::npos) end = batch.size();
+    lines.push_back(batch.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 5u) << batch;
+  EXPECT_EQ(lines[0],
+            "DELETE FROM DOCHeader  WHERE CO = '01' AND Branch = 'HO1' AND Account = 'CASH' "
+            "AND TxTp = 'POSCSH' AND DocNo = 'INV1' ;");
+  EXPECT_EQ(lines[1],
+            "DELETE FROM DOCDetails  WHERE CO = '01' AND Branch = 'HO1' AND TxTp = 'POSCSH' AND DocNo = 'INV1' ;");
+  EXPECT_EQ(lines[2],
+            "DELETE FROM DOCPayments  WHERE CO = '01' AND Branch = 'HO1' AND TxTp = 'POSCSH' AND DocNo = 'INV1' ;");
+  EXPECT_EQ(lines[3].rfind("INSERT INTO DOCHeader ( [CO], [Branch], ", 0), 0u);
+  EXPECT_EQ(lines[4],
+            "INSERT INTO HQSvrTrig ( [Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], "
+            "[Description1], [PriceCode],  [Account], [SubAccount], [DocNo], [Text1], [Text2], "
+            "[Text3], [CreateDate], [CreateTime],  [CreateUser], [CreateMacID], [ProcessDate], "
+            "[ProcessTime], [ProcessUser], [ProcessMacID],  [ReturnMSG]    ) VALUES ( "
+            "'0','01','001','POSCSH','','','','','CASH','','INV1','T-ONE','','',"
+            "'2026/12/14','09:05:03','SYSTEM','TESTPC','','','','','') ;");
 }
 
 TEST_F(SalesDocsTest, MissingHeaderAndReadErrors) {
