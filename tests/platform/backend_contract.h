@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/db/connection.h"
@@ -26,6 +27,9 @@ struct BackendContractParam {
   std::string name;  // letters and digits: it names the instantiation
   std::function<ContractDatabase()> makeDatabase;
 };
+
+// Test listings name the backend instead of dumping the parameter's bytes.
+inline void PrintTo(const BackendContractParam& param, std::ostream* os) { *os << param.name; }
 
 inline std::string backendContractName(const ::testing::TestParamInfo<BackendContractParam>& info) {
   return info.param.name;
