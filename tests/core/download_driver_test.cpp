@@ -37,13 +37,8 @@ class DownloadDriverTest : public test::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    resetDownloadDriver();
     shq_HQHost = "HQSRV";
     shq_HQDBase = "QVNHO";
-  }
-  void TearDown() override {
-    resetDownloadDriver();
-    ServiceTest::TearDown();
   }
 
   // Queues a row at head office; returns its RecID.

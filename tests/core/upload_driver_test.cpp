@@ -18,13 +18,8 @@ class UploadDriverTest : public test::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    resetUploadDriver();
     sbr_StoreHost = "STORESRV";
     sbr_StoreDBase = "QVNSTORE";
-  }
-  void TearDown() override {
-    resetUploadDriver();
-    ServiceTest::TearDown();
   }
 
   void addTrigger(const std::string& txtp, const std::string& co = "01",

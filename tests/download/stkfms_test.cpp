@@ -22,10 +22,6 @@ using test::selectValue;
 
 class StkfmsTest : public test::StockDownloadTest {
  protected:
-  void TearDown() override {
-    resetDownloadDriver();
-    StockDownloadTest::TearDown();
-  }
   // Items S000, S001, ... whose StockTypes fall, so the source order is the number order.
   void addItems(int n) {
     std::string batch;

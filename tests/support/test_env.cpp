@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/download_driver.h"
+#include "core/upload_driver.h"
 #include "foundation/data_modules.h"
 #include "foundation/machine_config.h"
 #include "foundation/run_log.h"
@@ -37,6 +39,8 @@ void resetProcessState() {
   HeadOfficeTrigger = TTriggerRecord{};
   BranchTrigger = TTriggerRecord{};
   AuditRecord = TAuditRecord{};
+  resetDownloadDriver();
+  resetUploadDriver();
   os::resetMachineFacts();
   os::useSystemClock();
   os::overrideProgramFolder("");

@@ -21,10 +21,6 @@ class SalesDocsTest : public test::ServiceTest {
     ServiceTest::SetUp();
     registerUploadModules();
   }
-  void TearDown() override {
-    resetUploadDriver();
-    ServiceTest::TearDown();
-  }
 
   // A document of the store: header kept under `branch`, raised by SourceBranch 001.
   void addStoreDoc(const std::string& txtp, const std::string& docNo, int detailLines,
