@@ -236,7 +236,8 @@ TEST_F(SalesDocsTest, FailedHeadOfficeBatchKeepsTheEarlierCopy) {
   sbr_ReadSvrTrig();
 
   EXPECT_EQ(storeRow("Status"), "2");
-  EXPECT_EQ(storeRow("ReturnMsg"), "");
+  EXPECT_EQ(storeRow("ReturnMsg").rfind("SQL Error Writing Document : ", 0), 0u);
+  EXPECT_NE(storeRow("ReturnMsg").find("HQSvrTrig"), std::string::npos);
   EXPECT_FALSE(ui_->messages.empty());
   EXPECT_EQ(ho("SELECT group_concat(Branch || ':' || Name) FROM DOCHeader"), "HO1:OLD");
   EXPECT_EQ(ho("SELECT group_concat(StockCode) FROM DOCDetails"), "OLDITEM");
