@@ -162,6 +162,18 @@ TEST_F(VersionCheckTest, FirstStartInsertsTheProgramsRow) {
   EXPECT_TRUE(ui_->versionMismatches.empty());
 }
 
+TEST_F(VersionCheckTest, AFailedFirstInsertStillLetsTheStartGoOn) {
+  // Another program's row and one row per suite: the insert is refused.
+  execSql(common(), "CREATE UNIQUE INDEX OneRowPerSuite ON vcVersions ( [Suite] ) ;");
+  execSql(common(), "INSERT INTO vcVersions ( [Suite], [PgmName], [Version] ) VALUES ( 'QUORVAN', 'other', '1.0.0' ) ;");
+  gProgramTitle = "Branch 'Server'";
+  EXPECT_TRUE(sg_CheckEXEVersion());
+  EXPECT_EQ(os::readFile(gExePath + "CMNSQLError.TXT"),
+            "INSERT INTO vcVersions ( [Suite], [PgmName], [Description], [Version], [LastUpd], [LastPCName]    ) "
+            "VALUES ( 'QUORVAN','qvnBRServer','Branch ''Server''','3.07.05','2026/12/14','TESTPC') ;");
+  EXPECT_TRUE(ui_->versionMismatches.empty());
+}
+
 TEST_F(VersionCheckTest, MatchingVersionsNeedNoDialog) {
   for (const char* system : {"3.07.05", "3.7.5"}) {
     SCOPED_TRACE(system);
