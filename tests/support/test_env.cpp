@@ -9,6 +9,7 @@
 #include "core/upload_driver.h"
 #include "foundation/data_modules.h"
 #include "foundation/machine_config.h"
+#include "foundation/parameters.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
 #include "platform/db/sqlite/sqlite_backend.h"
@@ -35,6 +36,7 @@ TempDir::~TempDir() {
 void resetProcessState() {
   destroyDataModules();
   resetSession();
+  resetParameters();
   resetMachineConfig();
   HeadOfficeTrigger = TTriggerRecord{};
   BranchTrigger = TTriggerRecord{};
