@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -41,6 +42,9 @@ class TcData {
   void CloseDB_Common();
   void Close_Query_Common();
   bool cmn_ExecSQL();
+
+ private:
+  std::vector<db::Query*> queries_;
 };
 
 class TgData {
@@ -121,6 +125,10 @@ class TgData {
   bool rem_ExecSQL(int xMemoNo);
 
   std::string QVN_GetSPID();
+
+ private:
+  std::vector<db::Query*> storeQueries_;
+  std::vector<db::Query*> remoteQueries_;
 };
 
 class TtData {
@@ -155,7 +163,7 @@ class TtData {
   bool til_ExecSQL(int xMemoNo);
 
  private:
-  db::Query* queries_[17];
+  std::vector<db::Query*> queries_;
 };
 
 class TcfgData {

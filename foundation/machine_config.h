@@ -24,6 +24,8 @@ struct TMachineConfig {
 };
 
 inline TMachineConfig MachineConfig;
+// Puts MachineConfig back to its start value (every field empty).
+void resetMachineConfig();
 
 // Path of the machine configuration file when every folder of its location exists
 // and the file too; empty otherwise.
@@ -34,6 +36,8 @@ std::string sg_BuildConnectString(const std::string& Host, const std::string& Da
                                   const std::string& Connector, const std::string& Azure);
 // Path of the session file for the current session key and module code.
 std::string sg_SessionFilePath();
+// A session key that is not a plain file-name part (it holds "/", "\" or "..")
+// writes nothing; the run log says why.
 void sg_WriteSessionValue(const std::string& Key, const std::string& Value);
 
 }  // namespace qvn

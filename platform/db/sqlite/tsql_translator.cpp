@@ -1,0 +1,325 @@
+#include "platform/db/sqlite/tsql_translator.h"
+
+#include <span>
+
+#include "platform/db/sql_error.h"
+
+namespace qvn::db::sqlite {
+namespace {
+
+using Tokens = std::span<const Token>;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Bytes of multi-byte UTF-8 characters count as name characters, as SQLite takes them.
+bool isWordStart(char c) { return isLetter(c) || c == '_' || c == '#' || static_cast<unsigned char>(c) >= 0x80; }
+bool isWordChar(char c) { return isWordStart(c) || isDigit(c) || c == '$' || c == '@'; }
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+bool isSignificant(const Token& t) { return t.kind != TokenKind::Space && t.kind != TokenKind::Comment; }
+bool isWord(const Token& t, std::string_view word) { return t.kind == TokenKind::Word && iequals(t.text, word); }
+bool isSymbol(const Token& t, char c) { return t.kind == TokenKind::Symbol && t.text.size() == 1 && t.text[0] == c; }
+
+// Index of the first significant token at or after `from`; tokens.size() when none.
+std::size_t nextSignificant(Tokens tokens, std::size_t from) {
+  while (from < tokens.size() && !isSignificant(tokens[from])) ++from;
+  return from;
+}
+
+bool hasSignificant(Tokens tokens) { return nextSignificant(tokens, 0) < tokens.size(); }
+
+// End of a quoted token whose closing character doubles as its escape ('', ]], "").
+std::size_t closeQuoted(std::string_view sql, std::size_t pos, char close, const char* what) {
+  for (std::size_t i = pos; i < sql.size(); ++i) {
+    if (sql[i] != close) continue;
+    if (i + 1 < sql.size() && sql[i + 1] == close) {
+      ++i;
+      continue;
+    }
+    return i + 1;
+  }
+  throw SqlError(std::string("Unclosed ") + what + " in the statement text");
+}
+
+std::string quoteLiteral(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  out += '\'';
+  return out;
+}
+
+// A statement without IF: dialect forms rewritten, parameters numbered.
+PlainStatement translatePlain(Tokens tokens, const TranslateContext& context) {
+  PlainStatement result;
+  // One level per open parenthesis: a TOP found at a level becomes the LIMIT at the
+  // end of that level, which is where SQLite wants it (after ORDER BY).
+  struct Level {
+    std::string limit;
+    bool selectSeen = false;
+  };
+  std::vector<Level> levels(1);
+  const Token* previous = nullptr;  // last significant token written
+
+  auto closeLevel = [&](Level& level) {
+    if (!level.limit.empty()) result.sql += " LIMIT " + level.limit;
+  };
+
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    switch (t.kind) {
+      case TokenKind::Space:
+        result.sql += t.text;
+        continue;
+      case TokenKind::Comment:
+        // A blank keeps neighbours apart and a LIMIT appended later out of a comment.
+        result.sql += ' ';
+        continue;
+      case TokenKind::String:
+        result.sql += (t.text.front() == '\'') ? t.text : t.text.substr(1);  // N'..' is '..'
+        break;
+      case TokenKind::Parameter: {
+        const std::string_view name = t.text.substr(1);
+        std::size_t index = 0;
+        while (index < result.paramNames.size() && !iequals(result.paramNames[index], name)) ++index;
+        if (index == result.paramNames.size()) result.paramNames.emplace_back(name);
+        result.sql += "?" + std::to_string(index + 1);
+        break;
+      }
+      case TokenKind::Variable:
+        if (iequals(t.text, "@@SPID"))
+          result.sql += std::to_string(context.spid);
+        else
+          result.sql += t.text;
+        break;
+      case TokenKind::Symbol:
+        if (isSymbol(t, '(')) {
+          levels.emplace_back();
+        } else if (isSymbol(t, ')') && levels.size() > 1) {
+          closeLevel(levels.back());
+          levels.pop_back();
+        }
+        result.sql += t.text;
+        break;
+      case TokenKind::Word: {
+        if (isWord(t, "WITH")) {
+          // Table hint WITH (NOLOCK): SQLite readers never block, so it has nothing to say.
+          const std::size_t open = nextSignificant(tokens, i + 1);
+          const std::size_t hint = nextSignificant(tokens, open + 1);
+          const std::size_t close = nextSignificant(tokens, hint + 1);
+          if (close < tokens.size() && isSymbol(tokens[open], '(') && isWord(tokens[hint], "NOLOCK") &&
+              isSymbol(tokens[close], ')')) {
+            result.sql += ' ';
+            i = close;
+            continue;
+          }
+        } else if (isWord(t, "TOP") && previous &&
+                   (isWord(*previous, "SELECT") || isWord(*previous, "DISTINCT"))) {
+          std::size_t at = nextSignificant(tokens, i + 1);
+          const bool parenthesised = at < tokens.size() && isSymbol(tokens[at], '(');
+          if (parenthesised) at = nextSignificant(tokens, at + 1);
+          if (at >= tokens.size() || tokens[at].kind != TokenKind::Number)
+            throw SqlError("TOP needs a row count");
+          for (char c : tokens[at].text)
+            if (!isDigit(c)) throw SqlError("TOP needs a whole row count");
+          std::size_t end = at;
+          if (parenthesised) {
+            end = nextSignificant(tokens, at + 1);
+            if (end >= tokens.size() || !isSymbol(tokens[end], ')'))
+              throw SqlError("TOP ( needs its closing parenthesis");
+          }
+          levels.back().limit = std::string(tokens[at].text);
+          result.sql += ' ';
+          previous = &tokens[end];
+          i = end;
+          continue;
+        } else if (isWord(t, "SELECT")) {
+          // SQLite can only limit a whole compound select; T-SQL limits one member.
+          if (levels.back().selectSeen && !levels.back().limit.empty())
+            throw SqlError("TOP on one SELECT of a UNION is not supported by the embedded engine");
+          levels.back().selectSeen = true;
+        } else if (isWord(t, "current_timestamp")) {
+          result.sql += quoteLiteral(context.timestamp);
+          break;
+        }
+        result.sql += t.text;
+        break;
+      }
+      case TokenKind::QuotedName:
+      case TokenKind::Number:
+        result.sql += t.text;
+        break;
+    }
+    previous = &t;
+  }
+  closeLevel(levels.front());
+  return result;
+}
+
+// Index just past the ")" that closes the "(" at `open`.
+std::size_t matchingClose(Tokens tokens, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < tokens.size(); ++i) {
+    if (isSymbol(tokens[i], '(')) ++depth;
+    if (isSymbol(tokens[i], ')') && --depth == 0) return i;
+  }
+  throw SqlError("IF EXISTS ( is missing its closing parenthesis");
+}
+
+// The ELSE that belongs to this IF: outside parentheses and CASE ... END.
+std::size_t findElse(Tokens tokens) {
+  int depth = 0;
+  int caseDepth = 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (isSymbol(t, '(')) ++depth;
+    else if (isSymbol(t, ')')) --depth;
+    else if (isWord(t, "CASE")) ++caseDepth;
+    else if (isWord(t, "END") && caseDepth > 0) --caseDepth;
+    else if (isWord(t, "ELSE") && depth == 0 && caseDepth == 0) return i;
+  }
+  return tokens.size();
+}
+
+Statement translate(Tokens tokens, const TranslateContext& context);
+
+Statement translateConditional(Tokens tokens, std::size_t ifAt, const TranslateContext& context) {
+  Statement s;
+  s.conditional = true;
+  std::size_t at = nextSignificant(tokens, ifAt + 1);
+  if (at < tokens.size() && isWord(tokens[at], "NOT")) {
+    s.negated = true;
+    at = nextSignificant(tokens, at + 1);
+  }
+  if (at >= tokens.size() || !isWord(tokens[at], "EXISTS"))
+    throw SqlError("The embedded engine takes IF only as IF EXISTS ( <select> ) <statement> ELSE <statement>");
+  const std::size_t open = nextSignificant(tokens, at + 1);
+  if (open >= tokens.size() || !isSymbol(tokens[open], '('))
+    throw SqlError("IF EXISTS must be followed by (");
+  const std::size_t close = matchingClose(tokens, open);
+  s.test = translatePlain(tokens.subspan(open + 1, close - open - 1), context);
+
+  const Tokens rest = tokens.subspan(close + 1);
+  const std::size_t elseAt = findElse(rest);
+  const Tokens whenTrue = rest.first(elseAt);
+  if (!hasSignificant(whenTrue)) throw SqlError("IF EXISTS ( ... ) needs a statement to run");
+  const std::size_t firstOfTrue = nextSignificant(whenTrue, 0);
+  if (isWord(whenTrue[firstOfTrue], "IF") && elseAt < rest.size())
+    throw SqlError("A nested IF before ELSE is not supported by the embedded engine");
+  s.whenTrue = std::make_unique<Statement>(translate(whenTrue, context));
+  if (elseAt < rest.size()) {
+    const Tokens whenFalse = rest.subspan(elseAt + 1);
+    if (!hasSignificant(whenFalse)) throw SqlError("ELSE needs a statement to run");
+    s.whenFalse = std::make_unique<Statement>(translate(whenFalse, context));
+  }
+  return s;
+}
+
+Statement translate(Tokens tokens, const TranslateContext& context) {
+  const std::size_t first = nextSignificant(tokens, 0);
+  if (first < tokens.size() && isWord(tokens[first], "IF")) return translateConditional(tokens, first, context);
+  Statement s;
+  s.plain = translatePlain(tokens, context);
+  return s;
+}
+
+}  // namespace
+
+std::vector<Token> tokenize(std::string_view sql) {
+  std::vector<Token> tokens;
+  std::size_t i = 0;
+  auto add = [&](TokenKind kind, std::size_t end) {
+    tokens.push_back({kind, sql.substr(i, end - i)});
+    i = end;
+  };
+  while (i < sql.size()) {
+    const char c = sql[i];
+    const char n = i + 1 < sql.size() ? sql[i + 1] : '\0';
+    if (isSpace(c)) {
+      std::size_t end = i;
+      while (end < sql.size() && isSpace(sql[end])) ++end;
+      add(TokenKind::Space, end);
+    } else if (c == '-' && n == '-') {
+      const std::size_t end = sql.find('\n', i);
+      add(TokenKind::Comment, end == std::string_view::npos ? sql.size() : end);
+    } else if (c == '/' && n == '*') {
+      const std::size_t end = sql.find("*/", i + 2);
+      if (end == std::string_view::npos) throw SqlError("Unclosed comment in the statement text");
+      add(TokenKind::Comment, end + 2);
+    } else if (c == '\'') {
+      add(TokenKind::String, closeQuoted(sql, i + 1, '\'', "quotation mark"));
+    } else if ((c == 'N' || c == 'n') && n == '\'') {
+      add(TokenKind::String, closeQuoted(sql, i + 2, '\'', "quotation mark"));
+    } else if (c == '[') {
+      add(TokenKind::QuotedName, closeQuoted(sql, i + 1, ']', "bracketed name"));
+    } else if (c == '"') {
+      add(TokenKind::QuotedName, closeQuoted(sql, i + 1, '"', "quoted name"));
+    } else if (isWordStart(c)) {
+      std::size_t end = i + 1;
+      while (end < sql.size() && isWordChar(sql[end])) ++end;
+      add(TokenKind::Word, end);
+    } else if (isDigit(c) || (c == '.' && isDigit(n))) {
+      std::size_t end = i + 1;
+      while (end < sql.size()) {
+        const char d = sql[end];
+        const bool sign = (d == '+' || d == '-') && (sql[end - 1] == 'e' || sql[end - 1] == 'E') &&
+                          isDigit(sql[i]) && sql.substr(i, 2) != "0x";
+        if (!(isDigit(d) || isLetter(d) || d == '.' || d == '_' || sign)) break;
+        ++end;
+      }
+      add(TokenKind::Number, end);
+    } else if (c == ':' && (isLetter(n) || n == '_')) {
+      std::size_t end = i + 1;
+      while (end < sql.size() && isWordChar(sql[end])) ++end;
+      add(TokenKind::Parameter, end);
+    } else if (c == '@') {
+      std::size_t end = i + 1;
+      if (n == '@') ++end;
+      while (end < sql.size() && isWordChar(sql[end])) ++end;
+      add(TokenKind::Variable, end);
+    } else {
+      add(TokenKind::Symbol, i + 1);
+    }
+  }
+  return tokens;
+}
+
+std::vector<std::vector<Token>> splitStatements(const std::vector<Token>& tokens) {
+  std::vector<std::vector<Token>> statements;
+  std::vector<Token> current;
+  auto flush = [&] {
+    if (hasSignificant(current)) statements.push_back(std::move(current));
+    current.clear();
+  };
+  for (const Token& t : tokens) {
+    if (isSymbol(t, ';'))
+      flush();
+    else
+      current.push_back(t);
+  }
+  flush();
+  return statements;
+}
+
+Statement translateStatement(const std::vector<Token>& tokens, const TranslateContext& context) {
+  return translate(Tokens(tokens), context);
+}
+
+std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context) {
+  std::vector<Statement> out;
+  for (const auto& statement : splitStatements(tokenize(sql))) out.push_back(translateStatement(statement, context));
+  return out;
+}
+
+}  // namespace qvn::db::sqlite

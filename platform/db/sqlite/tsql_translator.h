@@ -1,0 +1,68 @@
+#pragma once
+// Turns the T-SQL that the suite writes into statements SQLite runs with SQL
+// Server's meaning. One tokenizer pass; literals, bracketed names and comments are
+// whole tokens, so nothing inside them is ever taken for syntax.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvn::db::sqlite {
+
+enum class TokenKind {
+  Space,       // blanks, tabs, line breaks
+  Comment,     // -- to the end of the line, or /* ... */
+  String,      // '...' with '' inside; N'...' included
+  QuotedName,  // [...] with ]] inside, or "..."
+  Word,        // keyword or plain name
+  Number,
+  Parameter,   // :name
+  Variable,    // @@name or @name
+  Symbol,      // any other single character
+};
+
+struct Token {
+  TokenKind kind;
+  std::string_view text;  // a view into the tokenized text
+};
+
+// Throws SqlError for an unclosed literal, name or comment.
+std::vector<Token> tokenize(std::string_view sql);
+
+// The statements of a batch, split at ";" outside literals, names and comments;
+// statements with nothing but blanks and comments are dropped.
+std::vector<std::vector<Token>> splitStatements(const std::vector<Token>& tokens);
+
+// What the translation fills in from the running connection.
+struct TranslateContext {
+  std::string timestamp;  // current_timestamp, "yyyy/mm/dd hh:mm:ss"
+  std::int64_t spid = 0;  // @@SPID
+};
+
+// One statement SQLite can prepare: parameters are written ?1, ?2 ... and
+// paramNames[i] is the name (without colon) that ?(i+1) stands for.
+struct PlainStatement {
+  std::string sql;
+  std::vector<std::string> paramNames;
+};
+
+// IF [NOT] EXISTS ( <select> ) <statement> [ELSE <statement>] becomes a test and two
+// branches that the engine runs itself; anything else is one plain statement.
+struct Statement {
+  PlainStatement plain;
+  bool conditional = false;
+  bool negated = false;  // IF NOT EXISTS
+  PlainStatement test;
+  std::unique_ptr<Statement> whenTrue;
+  std::unique_ptr<Statement> whenFalse;  // null when there is no ELSE
+};
+
+// Throws SqlError for a form the engine does not take.
+Statement translateStatement(const std::vector<Token>& tokens, const TranslateContext& context);
+
+// Every statement of a batch, translated.
+std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context);
+
+}  // namespace qvn::db::sqlite

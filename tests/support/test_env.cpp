@@ -1,0 +1,115 @@
+#include "tests/support/test_env.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/data_modules.h"
+#include "foundation/machine_config.h"
+#include "foundation/run_log.h"
+#include "foundation/session.h"
+#include "platform/db/sqlite/sqlite_backend.h"
+#include "platform/os/clock.h"
+#include "platform/os/machine.h"
+#include "platform/os/program.h"
+
+namespace qvn::test {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "qvn-test-XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void resetProcessState() {
+  destroyDataModules();
+  resetSession();
+  MachineConfig = TMachineConfig{};
+  HeadOfficeTrigger = TTriggerRecord{};
+  BranchTrigger = TTriggerRecord{};
+  AuditRecord = TAuditRecord{};
+  os::resetMachineFacts();
+  os::useSystemClock();
+  os::overrideProgramFolder("");
+  db::overrideBackendFactory(nullptr);
+}
+
+void makeDatabase(const std::string& folder, const std::string& database,
+                  std::initializer_list<std::string> schemaFiles) {
+  db::createEmbeddedDatabase(folder, database);
+  db::Connection connection("schema");
+  db::ConnectParams params;
+  params.host = "sqlite:" + folder;
+  params.database = database;
+  connection.connect(params);
+  for (const auto& file : schemaFiles) {
+    const std::string text = os::readFile(std::string(QVN_SCHEMA_DIR) + "/" + file);
+    if (text.empty()) throw std::runtime_error("schema file missing or empty: " + file);
+    connection.executeInTransaction(text);
+  }
+}
+
+db::ResultSet selectRows(db::Connection& connection, const std::string& sql) {
+  return connection.select(sql);
+}
+
+std::string selectValue(db::Connection& connection, const std::string& sql) {
+  const auto rows = connection.select(sql);
+  if (rows.rows.empty() || rows.rows.front().empty()) return {};
+  return rows.rows.front().front().asString();
+}
+
+void execSql(db::Connection& connection, const std::string& sql) {
+  connection.executeInTransaction(sql);
+}
+
+void fixClock() { os::setFixedNow({2026, 12, 14, 9, 5, 3, 7}); }
+
+void ServiceTest::SetUp() {
+  resetProcessState();
+  dir_ = std::make_unique<TempDir>();
+  ui_ = std::make_unique<ScriptedUi>();
+  fixClock();
+  os::overrideProgramFolder(dir_->path());
+  sg_Initialise();
+  gSuite = "QUORVAN";
+  gUserCode = "SYSTEM";
+  gModCode = "SYS";
+  gModAccessNo = 2;
+  gComputerName = "TESTPC";
+  gCO = "01";
+  gBranch = "001";
+  gExeVersion = "3.07.05";
+
+  makeDatabase(folder(), kCommonDB, {"common.sql"});
+  makeDatabase(folder(), kStoreDB, {"store.sql"});
+  makeDatabase(folder(), kHeadOfficeDB, {"store.sql", "headoffice.sql"});
+
+  createDataModules();
+  MachineConfig.Common.Host = dbHost();
+  MachineConfig.Common.DBName = kCommonDB;
+  cData->ConnectDB_Common();
+  gData->ConnectDB_QVN("", dbHost(), kStoreDB, "", "", "");
+  gData->ConnectDB_Remote("", dbHost(), kHeadOfficeDB, "", "", "");
+}
+
+void ServiceTest::TearDown() {
+  resetProcessState();
+  ui_.reset();
+  dir_.reset();
+}
+
+db::Connection& ServiceTest::common() { return cData->QuorvanCommon; }
+db::Connection& ServiceTest::store() { return gData->Quorvan; }
+db::Connection& ServiceTest::headOffice() { return gData->RemoteDB; }
+
+}  // namespace qvn::test
