@@ -1,5 +1,6 @@
 #include "foundation/login.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "foundation/access_rights.h"
@@ -61,13 +62,13 @@ void showLoginBox(const std::string& message) {
   ui::port().showMessage(box);
 }
 
-// A parameter that the log-in keeps as an integer; anything else ends the log-in.
+// A parameter that the log-in keeps as an integer; anything else ends the log-in with
+// a conversion error naming the value.
 int integerParam(const std::string& value) {
-  try {
-    return static_cast<int>(db::parseInteger(value));
-  } catch (const std::exception&) {
+  const std::int64_t number = db::parseInteger(value);
+  if (number < INT32_MIN || number > INT32_MAX)
     throw db::ConversionError("'" + value + "' is not a valid integer value");
-  }
+  return static_cast<int>(number);
 }
 
 bool isOneOf(const std::string& value, std::initializer_list<const char*> list) {

@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "foundation/data_modules.h"
+#include "foundation/login.h"
 #include "foundation/machine_config.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
+#include "foundation/sms.h"
+#include "foundation/sys_comms.h"
 #include "platform/db/sqlite/sqlite_backend.h"
+#include "platform/net/http_client.h"
 #include "platform/os/clock.h"
 #include "platform/os/machine.h"
 #include "platform/os/program.h"
@@ -37,6 +41,10 @@ void resetProcessState() {
   HeadOfficeTrigger = TTriggerRecord{};
   BranchTrigger = TTriggerRecord{};
   AuditRecord = TAuditRecord{};
+  resetLogIn();
+  resetSMS();
+  resetSysComms();
+  net::resetHttpDefaults();
   os::resetMachineFacts();
   os::useSystemClock();
   os::overrideProgramFolder("");
