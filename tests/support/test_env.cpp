@@ -8,6 +8,7 @@
 #include "foundation/data_modules.h"
 #include "foundation/login.h"
 #include "foundation/machine_config.h"
+#include "foundation/parameters.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
 #include "foundation/sms.h"
@@ -38,6 +39,7 @@ void resetProcessState() {
   destroyDataModules();
   resetSession();
   resetMachineConfig();
+  resetParameters();
   HeadOfficeTrigger = TTriggerRecord{};
   BranchTrigger = TTriggerRecord{};
   AuditRecord = TAuditRecord{};
