@@ -8,11 +8,15 @@
 #include "core/download_driver.h"
 #include "core/upload_driver.h"
 #include "foundation/data_modules.h"
+#include "foundation/login.h"
 #include "foundation/machine_config.h"
 #include "foundation/parameters.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
+#include "foundation/sms.h"
+#include "foundation/sys_comms.h"
 #include "platform/db/sqlite/sqlite_backend.h"
+#include "platform/net/http_client.h"
 #include "platform/os/clock.h"
 #include "platform/os/machine.h"
 #include "platform/os/program.h"
@@ -43,6 +47,10 @@ void resetProcessState() {
   AuditRecord = TAuditRecord{};
   resetDownloadDriver();
   resetUploadDriver();
+  resetLogIn();
+  resetSMS();
+  resetSysComms();
+  net::resetHttpDefaults();
   os::resetMachineFacts();
   os::useSystemClock();
   os::overrideProgramFolder("");
