@@ -159,7 +159,9 @@ TEST_F(MyMobileAPITest, SendSingleMessageAcceptsOnly200And202) {
     EXPECT_EQ(request.header("authorization"), basicAuthorization("KEY-abc", ""));
     EXPECT_EQ(request.body, R"({"messages":[{"destination":"0821234567","content":"hi"}]})");
     EXPECT_EQ(api_.LastResponse(), R"({"eventId":1})");
-    if (!sent) EXPECT_EQ(api_.LastErrorMessage().rfind("HTTP Error: " + std::to_string(status) + " - ", 0), 0u);
+    if (!sent) {
+      EXPECT_EQ(api_.LastErrorMessage().rfind("HTTP Error: " + std::to_string(status) + " - ", 0), 0u);
+    }
   }
 }
 
