@@ -1,0 +1,61 @@
+#pragma once
+// The suite's shared dialogs as widgets: "System Error", "System Prompt", "Security
+// Access" and the program version mismatch. Each is built from the plain struct of
+// its fields and run modally by the Qt UI port; controls carry the suite's names.
+#include <QDialog>
+
+#include "platform/qt/status_panels.h"
+#include "platform/ui/ui_port.h"
+
+class QPlainTextEdit;
+class QLabel;
+class QPushButton;
+
+namespace qvn::qt {
+
+class SystemErrorForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit SystemErrorForm(const ui::SystemErrorDialog& fields, QWidget* parent = nullptr);
+  ui::SystemErrorAnswer answer() const { return answer_; }
+
+ private:
+  ui::SystemErrorAnswer answer_ = ui::SystemErrorAnswer::Close;
+};
+
+class PromptForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit PromptForm(const ui::YesNoDialog& fields, QWidget* parent = nullptr);
+  bool result() const { return yes_; }
+
+ private:
+  bool yes_ = false;
+};
+
+class SecurityAccessForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit SecurityAccessForm(const ui::SecurityAccessDialog& fields, QWidget* parent = nullptr);
+  // Vertically centred on the screen; horizontally centred, Offset x 10 pixels to the
+  // right when Offset > 0.
+  void place();
+
+ private:
+  int offset_ = 0;
+};
+
+class VersionMismatchForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit VersionMismatchForm(const ui::VersionMismatchDialog& fields, QWidget* parent = nullptr);
+  ui::VersionMismatchAnswer answer() const { return answer_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  ui::VersionMismatchAnswer answer_ = ui::VersionMismatchAnswer::Close;
+};
+
+}  // namespace qvn::qt
