@@ -1,0 +1,74 @@
+#include "core/trigger_dispatch.h"
+
+namespace qvn {
+
+bool routeMatches(const TriggerRoute& route, const std::string& TxTp) {
+  if (route.match == TriggerMatch::Whole) return TxTp == route.code;
+  return TxTp.substr(0, 5) == route.code;
+}
+
+std::string routeFailureMessage(const TriggerRoute& route, const TTriggerRecord& trigger) {
+  switch (route.failure) {
+    case FailureText::Fixed:
+      return route.failureText;
+    case FailureText::FixedWithStockCode:
+      return route.failureText + trigger.StockCode;
+    case FailureText::ModuleMessage:
+      break;
+  }
+  return trigger.ReturnMsg;
+}
+
+std::string routeSuccessDetail(const TriggerRoute& route, const TTriggerRecord& trigger) {
+  switch (route.detail) {
+    case SuccessDetail::Fixed:
+      return route.detailText;
+    case SuccessDetail::StockCodeAndLink: {
+      std::string detail = route.detailText + trigger.StockCode;
+      if (!isBlankText(trigger.LinkCode)) detail += " [" + trigger.LinkCode + "]";
+      return detail;
+    }
+    case SuccessDetail::None:
+      break;
+  }
+  return {};
+}
+
+DispatchResult dispatchTrigger(const TriggerDispatchTable& table, TTriggerRecord& trigger) {
+  DispatchResult result;
+  bool failed = false;
+  for (const TriggerRoute& route : table) {
+    if (!routeMatches(route, trigger.TxTp)) continue;
+    if (route.detail != SuccessDetail::None) result.detail = routeSuccessDetail(route, trigger);
+    if (!route.entry) continue;
+    const bool ok = route.entry();
+    if (failed) {
+      // A row worked by two modules reports the first failure, never a later success.
+      trigger.Status = "2";
+      continue;
+    }
+    if (!ok) {
+      trigger.Status = "2";
+      result.message = routeFailureMessage(route, trigger);
+      failed = true;
+    }
+  }
+  return result;
+}
+
+bool isBlankText(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  return true;
+}
+
+std::string firstCharacters(const std::string& text, std::size_t count) {
+  std::size_t pos = 0;
+  for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
+    ++pos;
+    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+  }
+  return text.substr(0, pos);
+}
+
+}  // namespace qvn

@@ -1,0 +1,70 @@
+#pragma once
+// The dispatch tables of the two trigger-queue drivers, as data: which transaction
+// types run which module entry, what the row's message becomes when the module fails,
+// and what detail follows "Processed Successfully". The drivers own the tables; the
+// module libraries fill them, so the drivers never depend on a module.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/run_log.h"
+
+namespace qvn {
+
+// FirstFive: the first five characters of TxTp equal the code; Whole: TxTp equals the
+// code. Both exact and case-sensitive.
+enum class TriggerMatch { FirstFive, Whole };
+
+// The message stored when the entry returns False.
+enum class FailureText {
+  ModuleMessage,         // the trigger record's ReturnMsg as the module left it
+  Fixed,                 // failureText
+  FixedWithStockCode,    // failureText + the trigger's StockCode
+};
+
+// The detail appended to "Processed Successfully", set before the entry runs.
+enum class SuccessDetail {
+  None,
+  Fixed,                 // detailText
+  StockCodeAndLink,      // detailText + StockCode, then " [" + LinkCode + "]" when LinkCode is not blank
+};
+
+struct TriggerRoute {
+  TriggerMatch match = TriggerMatch::Whole;
+  std::string code;
+  // No arguments; True with Status "9" set by the module, or False with its message in
+  // ReturnMsg. Empty: nothing runs, and the row stays unhandled.
+  std::function<bool()> entry;
+  FailureText failure = FailureText::ModuleMessage;
+  std::string failureText;
+  SuccessDetail detail = SuccessDetail::None;
+  std::string detailText;
+};
+
+using TriggerDispatchTable = std::vector<TriggerRoute>;
+
+bool routeMatches(const TriggerRoute& route, const std::string& TxTp);
+std::string routeFailureMessage(const TriggerRoute& route, const TTriggerRecord& trigger);
+std::string routeSuccessDetail(const TriggerRoute& route, const TTriggerRecord& trigger);
+
+// What dispatching one row left: the message so far (the failure text when a module
+// failed) and the success detail of the last route that set one.
+struct DispatchResult {
+  std::string message;
+  std::string detail;
+};
+
+// Runs every route of the table whose test passes, in table order, on the current
+// trigger record (Status "5" set by the caller). A failing entry sets Status "2" and
+// the route's failure message. Once a route has failed, the row keeps "2" and that
+// first message even when a later route on the same row succeeds or fails too.
+// An exception from an entry is not caught.
+DispatchResult dispatchTrigger(const TriggerDispatchTable& table, TTriggerRecord& trigger);
+
+// TxTp blank after trimming (every character up to and including the blank).
+bool isBlankText(const std::string& text);
+
+// The first `count` characters of a UTF-8 text (a character is never cut in two).
+std::string firstCharacters(const std::string& text, std::size_t count);
+
+}  // namespace qvn
