@@ -3,6 +3,7 @@
 // it with widgets; tests implement it with a script. Every dialog is modal: while it
 // is open the implementation lets pending events run, so handlers may run inside it.
 #include <string>
+#include <vector>
 
 namespace qvn::ui {
 
@@ -55,6 +56,42 @@ struct VersionMismatchDialog {
 };
 enum class VersionMismatchAnswer { Close, IgnoreMismatch /* Ctrl+F12 */ };
 
+// A modal dialog whose logic lives outside the shell (the supervisor over-rides). The
+// shell lays out its edits and buttons, hands every operator action to it, and after
+// each action shows its focus and status message again, until closeRequested().
+// Closing the window any other way just ends the dialog; no handler runs.
+struct DialogEdit {
+  std::string name;   // "edSuperCode"
+  std::string group;  // heading of the box that holds it; "" for none
+  std::string label;
+  bool secret = false;  // a password: its text is never shown
+};
+struct DialogButton {
+  std::string name;     // "acProceed"
+  std::string caption;  // "&" marks the accelerator key
+};
+
+class InteractiveDialog {
+ public:
+  virtual ~InteractiveDialog() = default;
+
+  virtual std::string caption() const = 0;
+  virtual std::vector<DialogEdit> edits() const = 0;
+  virtual std::vector<DialogButton> buttons() const = 0;
+
+  // Operator actions: edits and buttons by their index in edits() and buttons().
+  virtual void setEditText(int edit, const std::string& text) = 0;
+  virtual void pressEnter(int edit) = 0;
+  virtual void clickButton(int button) = 0;
+
+  // What the shell shows after each action. focus() counts the edits first, then
+  // the buttons.
+  virtual int focus() const = 0;
+  virtual std::string statusKind() const = 0;  // "Msg", "Info", "Error", "Warn", "Alert"; "" plain
+  virtual std::string statusText() const = 0;
+  virtual bool closeRequested() const = 0;
+};
+
 class UiPort {
  public:
   virtual ~UiPort() = default;
@@ -70,6 +107,8 @@ class UiPort {
   virtual bool askYesNo(const YesNoDialog& dialog) = 0;
   virtual void showSecurityAccess(const SecurityAccessDialog& dialog) = 0;
   virtual VersionMismatchAnswer showVersionMismatch(const VersionMismatchDialog& dialog) = 0;
+  // Shows the dialog modally until it asks to close or the operator closes the window.
+  virtual void runDialog(InteractiveDialog& dialog) = 0;
 };
 
 // A port that shows nothing and answers every dialog with its default button.
@@ -89,6 +128,7 @@ class NullUi : public UiPort {
   VersionMismatchAnswer showVersionMismatch(const VersionMismatchDialog&) override {
     return VersionMismatchAnswer::Close;
   }
+  void runDialog(InteractiveDialog&) override {}  // as if closed at once
 };
 
 // The process's user interface; a NullUi until one is installed.

@@ -1,6 +1,7 @@
 #include "tests/support/scripted_ui.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace qvn::test {
 
@@ -66,6 +67,55 @@ ui::VersionMismatchAnswer ScriptedUi::showVersionMismatch(const ui::VersionMisma
   versionMismatches.push_back(dialog);
   runDialogAction();
   return takeOr(versionMismatchAnswers, ui::VersionMismatchAnswer::Close);
+}
+
+void ScriptedUi::runDialog(ui::InteractiveDialog& dialog) {
+  interactiveDialogs.push_back(dialog.caption());
+  runDialogAction();
+  if (dialogOperators.empty()) return;
+  auto script = std::move(dialogOperators.front());
+  dialogOperators.pop_front();
+  script(dialog);
+}
+
+namespace {
+
+int editIndex(const ui::InteractiveDialog& dialog, const std::string& name) {
+  const auto edits = dialog.edits();
+  for (std::size_t i = 0; i < edits.size(); ++i)
+    if (edits[i].name == name) return static_cast<int>(i);
+  throw std::invalid_argument("no edit named " + name + " in " + dialog.caption());
+}
+
+int buttonIndex(const ui::InteractiveDialog& dialog, const std::string& name) {
+  const auto buttons = dialog.buttons();
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i].name == name) return static_cast<int>(i);
+  throw std::invalid_argument("no button named " + name + " in " + dialog.caption());
+}
+
+}  // namespace
+
+void ScriptedUi::type(ui::InteractiveDialog& dialog, const std::string& edit, const std::string& text) {
+  dialog.setEditText(editIndex(dialog, edit), text);
+}
+
+void ScriptedUi::enter(ui::InteractiveDialog& dialog, const std::string& edit) {
+  dialog.pressEnter(editIndex(dialog, edit));
+}
+
+void ScriptedUi::click(ui::InteractiveDialog& dialog, const std::string& button) {
+  dialog.clickButton(buttonIndex(dialog, button));
+}
+
+std::string ScriptedUi::focusName(const ui::InteractiveDialog& dialog) {
+  const auto edits = dialog.edits();
+  const auto buttons = dialog.buttons();
+  const int focus = dialog.focus();
+  if (focus >= 0 && focus < static_cast<int>(edits.size())) return edits[focus].name;
+  const int button = focus - static_cast<int>(edits.size());
+  if (button >= 0 && button < static_cast<int>(buttons.size())) return buttons[button].name;
+  return {};
 }
 
 std::vector<std::string> ScriptedUi::logTexts() const {

@@ -23,6 +23,7 @@ class ScriptedUi : public ui::UiPort {
   std::vector<ui::YesNoDialog> yesNo;
   std::vector<ui::SecurityAccessDialog> securityAccess;
   std::vector<ui::VersionMismatchDialog> versionMismatches;
+  std::vector<std::string> interactiveDialogs;  // captions, in the order run
   std::vector<ui::Cursor> cursors;
   int eventPumps = 0;
 
@@ -31,6 +32,9 @@ class ScriptedUi : public ui::UiPort {
   std::deque<ui::SystemErrorAnswer> systemErrorAnswers;
   std::deque<bool> yesNoAnswers;
   std::deque<ui::VersionMismatchAnswer> versionMismatchAnswers;
+  // The operator's part in the next interactive dialog (type, press Enter, click),
+  // taken in order; with an empty queue the operator closes the window at once.
+  std::deque<std::function<void(ui::InteractiveDialog&)>> dialogOperators;
 
   // Runs once, inside the next dialog of any kind (before it answers).
   std::deque<std::function<void()>> actionsInDialog;
@@ -45,10 +49,19 @@ class ScriptedUi : public ui::UiPort {
   bool askYesNo(const ui::YesNoDialog& dialog) override;
   void showSecurityAccess(const ui::SecurityAccessDialog& dialog) override;
   ui::VersionMismatchAnswer showVersionMismatch(const ui::VersionMismatchDialog& dialog) override;
+  void runDialog(ui::InteractiveDialog& dialog) override;
 
   // The log lines with their "[mm/dd-hh:nn:ss]  " stamp cut off.
   std::vector<std::string> logTexts() const;
   bool logged(const std::string& text) const;
+
+  // Operator actions on an interactive dialog by the edit's or button's name; an
+  // unknown name fails the test.
+  static void type(ui::InteractiveDialog& dialog, const std::string& edit, const std::string& text);
+  static void enter(ui::InteractiveDialog& dialog, const std::string& edit);
+  static void click(ui::InteractiveDialog& dialog, const std::string& button);
+  // Name of the focused edit or button.
+  static std::string focusName(const ui::InteractiveDialog& dialog);
 
  private:
   void runDialogAction();

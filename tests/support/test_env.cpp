@@ -7,6 +7,7 @@
 
 #include "foundation/data_modules.h"
 #include "foundation/machine_config.h"
+#include "foundation/parameters.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
 #include "platform/db/sqlite/sqlite_backend.h"
@@ -33,6 +34,7 @@ TempDir::~TempDir() {
 void resetProcessState() {
   destroyDataModules();
   resetSession();
+  resetParameters();
   MachineConfig = TMachineConfig{};
   HeadOfficeTrigger = TTriggerRecord{};
   BranchTrigger = TTriggerRecord{};
