@@ -1,0 +1,325 @@
+#include "foundation/sms.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "foundation/common_dialogs.h"
+#include "foundation/data_modules.h"
+#include "foundation/parameters.h"
+#include "foundation/run_log.h"
+#include "foundation/session.h"
+#include "foundation/sql_text.h"
+#include "foundation/sys_comms.h"
+#include "foundation/text_date.h"
+#include "foundation/text_trim.h"
+
+namespace qvn {
+
+namespace {
+
+// The templates stay open in one query while another reads each template's recipients.
+db::Query& templateQuery() {
+  static db::Query query;
+  return query;
+}
+db::Query& recipientQuery() {
+  static db::Query query;
+  return query;
+}
+
+void prepare(db::Query& query, const char* name) {
+  query = db::Query(gData->Quorvan, name);
+  query.setOption("CursorType", "ctDefaultResultSet");
+  query.setOption("FetchAll", "True");
+}
+
+void showReadError(const std::string& message, const std::exception& error, const std::string& routine) {
+  sg_ShowSystemError("999999", message + CR + error.what(), kQueryUnitName, routine);
+}
+
+std::string oneLine(std::string text) {
+  for (auto& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
+// One recipient: the gateway that SYS/238 names; a refusal is logged and the next
+// recipient follows.
+void sendTo(const std::string& CellNo) {
+  sysc_ClearSMS();
+  SMSGateway.CellNo = CellNo;
+  SMSGateway.Message = SMSContext.Message;
+  const bool sent = sfqvn_GetParam("SYS", 238) == "C" ? sysc_SendSMS_REST() : sysc_SendSMS_HTTP();
+  if (!sent) sys_LogMsg("SMS [" + SMSContext.TxTp + "] NOT Sent : " + oneLine(SMSGateway.LastError));
+}
+
+bool oneTimePasswordMode() { return SMSContext.Mode == "O"; }
+
+}  // namespace
+
+std::string smsAmountText(double Value) {
+  char buffer[64];
+  if (!std::isfinite(Value)) return Value != Value ? "NAN" : Value > 0 ? "INF" : "-INF";
+  // Eight significant digits first, then two decimals.
+  std::snprintf(buffer, sizeof buffer, "%.7e", Value);
+  const double rounded = std::strtod(buffer, nullptr);
+  if (std::fabs(rounded) >= 1e8) {
+    // More whole digits than the precision: scientific form, as the number format has it.
+    std::string text = buffer;  // d.ddddddde+XX
+    const auto e = text.find('e');
+    std::string mantissa = text.substr(0, e);
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+    return mantissa + "E+" + std::to_string(std::atoi(text.c_str() + e + 2));
+  }
+  std::snprintf(buffer, sizeof buffer, "%.2f", rounded);
+  std::string text = buffer;
+  if (text == "-0.00") text = "0.00";
+  return text;
+}
+
+void syssms_Clear() {
+  SMSContext = TSMSContext{};
+  SMSContext.User = gUserCode;
+}
+
+void resetSMS() {
+  SMSContext = TSMSContext{};
+  templateQuery() = db::Query();
+  recipientQuery() = db::Query();
+}
+
+std::string syssms_ReplaceTags(const std::string& Text) {
+  const auto& c = SMSContext;
+  std::optional<std::string> today;
+  std::optional<std::string> now;
+  const auto currDate = [&] {
+    if (!today) today = sg_GetDate(0);
+    return *today;
+  };
+  const auto currDateTime = [&] {
+    if (!now) now = currDate() + " " + sg_GetTime();
+    return *now;
+  };
+  // In the order they are matched; an inserted value is never searched again.
+  const std::pair<const char*, std::function<std::string()>> tags[] = {
+      {"@Account#", [&] { return c.Account; }},
+      {"@AccName#", [&] { return c.AccName; }},
+      {"@Amount#", [&] { return trimmed(smsAmountText(c.Amount)); }},
+      {"@TranDate#", [&] { return c.TranDate; }},
+      {"@CurrDate#", currDate},
+      {"@CurrDateTime#", currDateTime},
+      {"@User#", [&] { return c.User; }},
+      {"@RefNo#", [&] { return trimmed(c.RefNo); }},
+      {"@DocNo#", [&] { return trimmed(c.DocNo); }},
+      {"@Details#", [&] { return trimmed(c.Details); }},
+      {"@Balance#", [&] { return trimmed(smsAmountText(c.Balance)); }},
+      {"@OTP#", [&] { return std::to_string(c.OTP); }},
+  };
+
+  std::string result;
+  std::size_t pos = 0;
+  while (pos < Text.size()) {
+    bool replaced = false;
+    if (Text[pos] == '@') {
+      for (const auto& [tag, value] : tags) {
+        const std::string_view name(tag);
+        if (Text.compare(pos, name.size(), name) == 0) {
+          result += " " + value() + " ";
+          pos += name.size();
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) result += Text[pos++];
+  }
+  for (auto& ch : result) {
+    if (ch == '&') ch = 'n';
+    else if (ch == 'H') ch = 'h';
+  }
+  return result;
+}
+
+bool syssms_GetTxTp() {
+  auto& q = templateQuery();
+  prepare(q, "qrySMSTemplates");
+  q.addSql("SELECT * FROM SysTxanSMS WITH (NOLOCK) ");
+  q.addSql(" WHERE [CO] = " + sqlQuote(gCO));
+  q.addSql(" AND [Branch] = " + sqlQuote(gBranch));
+  q.addSql(" AND [TxTp] = " + sqlQuote(SMSContext.TxTp));
+  if (oneTimePasswordMode())
+    q.addSql(std::string(" AND [MsgType] IN (") + "'O'" + "," + "'N'" + ")");
+  else
+    q.addSql(std::string(" AND [MsgType] <> ") + "'O'");
+  try {
+    q.open();
+  } catch (const std::exception& e) {
+    showReadError("SQL Error on Table: SysTxanSMS :-", e, "syssms_GetTxTp");
+    return false;
+  }
+  return !q.isEmpty();
+}
+
+bool syssms_Process_TxTp() {
+  SMSContext.LastError.clear();
+  if (isBlank(SMSContext.TxTp)) {
+    SMSContext.LastError = "No Transaction Type";
+    return false;
+  }
+  if (!syssms_GetTxTp()) return false;
+
+  auto& q = templateQuery();
+  for (q.first(); !q.eof(); q.next()) {
+    SMSContext.Header = q.fieldByName("TxtHeader").asString();
+    SMSContext.Trailer = q.fieldByName("TxtTrailer").asString();
+    const std::string trailer = isBlank(SMSContext.Trailer) ? std::string() : trimmed(syssms_ReplaceTags(SMSContext.Trailer));
+    SMSContext.Message = trimmed(syssms_ReplaceTags(SMSContext.Header)) + " " + trailer;
+    if (isBlank(SMSContext.Message)) continue;
+
+    const std::string msgType = q.fieldByName("MsgType").asString();
+    const bool vip = SMSContext.TxTp.substr(0, 3) == "VIP";
+    bool ok = true;
+    if (msgType == "O") ok = syssms_GetUsers("O");
+    else if (msgType == "U") ok = syssms_GetUsers("U");
+    else if (msgType == "C") ok = vip ? syssms_Process_VIPMember_SMS() : syssms_Process_Contact_SMS();
+    else if (msgType == "N") ok = vip ? syssms_Process_VIPMember_OTP() : syssms_Process_Contact_OTP();
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool syssms_GetUsers(const std::string& MsgType) {
+  auto& q = recipientQuery();
+  prepare(q, "qrySMSRecipients");
+  q.addSql("SELECT T0.*, T1.[CellNo] ");
+  q.addSql(" FROM SysUserSMS T0 WITH (NOLOCK) ");
+  q.addSql(" INNER JOIN SysUser T1 WITH (NOLOCK) ");
+  q.addSql(" ON T0.[UserCode] = T1.[UserCode] ");
+  q.addSql(" WHERE T0.[CO] = " + sqlQuote(gCO));
+  q.addSql(" AND T0.[Branch] = " + sqlQuote(gBranch));
+  q.addSql(" AND T0.[TxTp] = " + sqlQuote(SMSContext.TxTp));
+  q.addSql(" AND T0.[MsgType] = " + sqlQuote(MsgType));
+  q.addSql(" AND T1.[CellNo] <> " + sqlQuote(""));
+  try {
+    q.open();
+  } catch (const std::exception& e) {
+    showReadError("SQL Error on Table: SysUserSMS :-", e, "syssms_GetUsers");
+    return false;
+  }
+  for (q.first(); !q.eof(); q.next()) {
+    const std::string cellNo = q.fieldByName("CellNo").asString();
+    if (isBlank(cellNo)) continue;
+    if (oneTimePasswordMode()) syssms_Write_OTP(cellNo);
+    sendTo(cellNo);
+  }
+  return true;
+}
+
+bool syssms_Process_Contact_SMS() {
+  auto& q = recipientQuery();
+  prepare(q, "qrySMSRecipients");
+  q.addSql("SELECT Account, Title, Name, Surname, CellPhone, Status ");
+  q.addSql(" FROM DEBContacts WITH (NOLOCK) ");
+  q.addSql(" WHERE CO = " + sqlQuote(gCO));
+  q.addSql(" AND Branch = " + sqlQuote(gSHDEB));
+  q.addSql(" AND Account = " + sqlQuote(SMSContext.Account));
+  q.addSql(std::string(" AND SMSTxans = ") + "'Y'");
+  q.addSql(" ORDER BY PrtySeq ");
+  try {
+    q.open();
+  } catch (const std::exception& e) {
+    showReadError("SQL Error on Table: DEBContacts :-", e, "sysc_SendSMS_By_TxTp");
+    return false;
+  }
+  for (q.first(); !q.eof(); q.next()) {
+    const std::string cellPhone = q.fieldByName("CellPhone").asString();
+    if (!isBlank(cellPhone)) sendTo(cellPhone);
+  }
+  return true;
+}
+
+bool syssms_Process_Contact_OTP() {
+  auto& q = recipientQuery();
+  prepare(q, "qrySMSRecipients");
+  q.addSql("SELECT [Account], [Title], [Name], [Surname], [CellPhone], [Status] ");
+  q.addSql(" FROM DEBContacts WITH (NOLOCK) ");
+  q.addSql(" WHERE [CO] = " + sqlQuote(gCO));
+  q.addSql(" AND [Branch] = " + sqlQuote(gSHDEB));
+  q.addSql(" AND [Account] = " + sqlQuote(SMSContext.Account));
+  q.addSql(std::string(" AND [SMSOTP] = ") + "'Y'");
+  q.addSql(" ORDER BY [PrtySeq] ");
+  try {
+    q.open();
+  } catch (const std::exception& e) {
+    showReadError("SQL Error on Table: DEBContacts :-", e, "sysc_SendSMS_By_TxTp");
+    return false;
+  }
+  for (q.first(); !q.eof(); q.next()) {
+    const std::string cellPhone = q.fieldByName("CellPhone").asString();
+    if (oneTimePasswordMode()) syssms_Write_OTP(cellPhone);
+    sendTo(cellPhone);
+  }
+  return true;
+}
+
+bool syssms_Process_VIPMember_SMS() {
+  auto& q = recipientQuery();
+  prepare(q, "qrySMSRecipients");
+  q.addSql("SELECT [Name], [CellNo] ");
+  q.addSql(" FROM POSVIPMembers WITH (NOLOCK) ");
+  q.addSql(" WHERE [VIPCardNo] = " + sqlQuote(SMSContext.Account));
+  q.addSql(" OR [CellNo] = " + sqlQuote(SMSContext.Account));
+  try {
+    q.open();
+  } catch (const std::exception& e) {
+    showReadError("SQL Error on Table: POSVIPMembers :-", e, "syssms_Process_VIPMember_SMS");
+    return false;
+  }
+  if (q.isEmpty()) return true;
+  q.first();
+  const std::string cellNo = q.fieldByName("CellNo").asString();
+  syssms_Write_OTP(cellNo);
+  sendTo(cellNo);
+  return true;
+}
+
+bool syssms_Process_VIPMember_OTP() {
+  auto& q = recipientQuery();
+  prepare(q, "qrySMSRecipients");
+  q.addSql("SELECT [Name], [CellNo] FROM POSVIPMembers WITH (NOLOCK)");
+  q.addSql(" WHERE [VIPCardNo] = " + sqlQuote(SMSContext.Account));
+  q.addSql(" OR [CellNo] = " + sqlQuote(SMSContext.Account));
+  try {
+    q.open();
+  } catch (const std::exception& e) {
+    showReadError("SQL Error on Table: POSVIPMembers :-", e, "syssms_Process_VIPMember_OTP");
+    return false;
+  }
+  if (q.isEmpty()) return true;
+  q.first();
+  const std::string cellNo = q.fieldByName("CellNo").asString();
+  syssms_Write_OTP(cellNo);
+  sendTo(cellNo);
+  return true;
+}
+
+bool syssms_Write_OTP(const std::string& CellNo) {
+  const auto& c = SMSContext;
+  const std::string values[] = {gCO,         gBranch,       c.TxTp,         c.TxTpKey,    "0",
+                                std::to_string(c.OTP),      CellNo,         sg_GetDate(0), sg_GetTime(),
+                                gUserCode,   gComputerName, "",             "",           "",
+                                c.Message};
+  std::string sql = std::string("INSERT INTO SysTxanOTP ( ") +
+                    "[CO], [Branch], [TxTp], [TxTpKey], [Status], [OTP], [CellNo], [ReqDate], [ReqTime],  " +
+                    "[ReqUser], [ReqMacID], [UpdDate], [UpdTime], [DocNo], [SMSMessage]   " + " ) VALUES ( ";
+  const std::size_t count = std::size(values);
+  for (std::size_t i = 0; i < count; ++i) sql += sqlQuote(values[i]) + (i + 1 < count ? "," : ")");
+  sg_AddSQL(sql, "NEW");
+  return gData->qvn_ExecSQL(1);
+}
+
+}  // namespace qvn
