@@ -7,15 +7,17 @@
 #include "core/upload_driver.h"
 #include "foundation/common_dialogs.h"
 #include "foundation/data_modules.h"
-#include "foundation/log_in.h"
+#include "foundation/login.h"
 #include "foundation/machine_config.h"
 #include "foundation/machine_info.h"
 #include "foundation/parameters.h"
 #include "foundation/periods.h"
 #include "foundation/run_log.h"
+#include "foundation/service_password.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
 #include "foundation/text_date.h"
+#include "foundation/text_trim.h"
 #include "platform/os/program.h"
 #include "platform/ui/ui_port.h"
 
@@ -24,17 +26,6 @@ namespace {
 
 constexpr int kStartTimerMs = 2000;
 constexpr const char* kNoBound = "00:00:00";
-
-bool isBlank(const std::string& text) {
-  return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 void errorBox(const std::string& text) {
   ui::port().showMessage({"", text, ui::MessageIcon::Error, ui::MessageButtons::Ok});
@@ -125,7 +116,11 @@ void TfrmMAIN000::runStartUp() {
   if (isBlank(sCO)) sCO = sQVNDefCO;
   if (isBlank(sBranch)) sBranch = sQVNDefBranch;
 
-  if (!sli_LogIn(gUserCode, sli_ServicePassword(), sQVNDBRecID, sCO, sBranch)) {
+  // Without its password setting the service cannot log in; the box says which
+  // setting is missing, never a password.
+  const ServicePasswordSetting password = readServicePassword();
+  if (!password.found) gErrorMessage = password.problem;
+  if (!password.found || !sli_LogIn(gUserCode, password.password, sQVNDBRecID, sCO, sBranch)) {
     errorBox(std::string("Log-in FAILED") + CR + gErrorMessage);
     requestClose(PendingClose::Window);
     return;
@@ -372,7 +367,7 @@ bool TfrmMAIN000::GetServiceSettings() {
       return false;
     }
     const auto text = [&](const char* column) { return services.fieldByName(column).asString(); };
-    sSvrRECID = services.fieldByName("RecID").asInteger();
+    sSvrRECID = static_cast<int>(services.fieldByName("RecID").asInteger());
     sQVNDefCO = text("DefCO");
     sQVNDefBranch = text("DefBranch");
     sQVNDBConnector = text("LocDBConnector");
@@ -425,7 +420,7 @@ bool TfrmMAIN000::GetServiceSettings() {
       errorBox("[MAIN000-GetServiceSettings] HQ Remote Settings NOT FOUND Common vcSettngs");
       return false;
     }
-    sQVNDBRecID = settings.fieldByName("RecID").asInteger();
+    sQVNDBRecID = static_cast<int>(settings.fieldByName("RecID").asInteger());
     const std::string defCO = settings.fieldByName("DefCO").asString();
     if (!isBlank(defCO)) {
       sQVNDefCO = defCO;

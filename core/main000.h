@@ -50,10 +50,10 @@ class TfrmMAIN000 {
   std::string sBranch;
   std::string sParamSvrName;
   std::string sSvrName;
-  std::int64_t sSvrRECID = 0;
+  int sSvrRECID = 0;
   int sInterval = 0;
-  std::int64_t sQVNDBRecID = 0;
-  std::int64_t sQVNHqDBRecID = 0;
+  int sQVNDBRecID = 0;
+  int sQVNHqDBRecID = 0;
   std::string sQVNDefCO;
   std::string sQVNDefBranch;
   std::string sQVNStartTime;

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <map>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -41,7 +43,7 @@ QLabel* valueLabel(const QString& name, const QString& text, QWidget* parent) {
   return label;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
@@ -97,8 +99,8 @@ SystemErrorForm::SystemErrorForm(const ui::SystemErrorDialog& f, QWidget* parent
   comments->setVisible(f.showComments);
 
   auto* buttons = new QHBoxLayout;
-  auto* terminate = button(QStringLiteral("btnTerminate"), QStringLiteral("End Application"), this);
-  auto* close = button(QStringLiteral("btnClose"), QStringLiteral("Close"), this);
+  auto* terminate = makeButton(QStringLiteral("btnTerminate"), QStringLiteral("End Application"), this);
+  auto* close = makeButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this);
   close->setDefault(true);
   buttons->addWidget(terminate);
   buttons->addStretch(1);
@@ -143,8 +145,8 @@ PromptForm::PromptForm(const ui::YesNoDialog& f, QWidget* parent) : QDialog(pare
   layout->addWidget(readOnlyMemo(QStringLiteral("memMessage"), toDisplay(f.xMessage).trimmed(), this), 1);
 
   auto* buttons = new QHBoxLayout;
-  auto* yes = button(QStringLiteral("btnYes"), QStringLiteral(" Yes"), this);
-  auto* no = button(QStringLiteral("btnNo"), QStringLiteral(" No"), this);
+  auto* yes = makeButton(QStringLiteral("btnYes"), QStringLiteral(" Yes"), this);
+  auto* no = makeButton(QStringLiteral("btnNo"), QStringLiteral(" No"), this);
   buttons->addStretch(1);
   buttons->addWidget(yes);
   buttons->addWidget(no);
@@ -198,7 +200,7 @@ SecurityAccessForm::SecurityAccessForm(const ui::SecurityAccessDialog& f, QWidge
   layout->addWidget(contact);
 
   auto* buttons = new QHBoxLayout;
-  auto* close = button(QStringLiteral("btnClose"), QStringLiteral("Close"), this);
+  auto* close = makeButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this);
   close->setDefault(true);
   buttons->addStretch(1);
   buttons->addWidget(close);
@@ -256,7 +258,7 @@ VersionMismatchForm::VersionMismatchForm(const ui::VersionMismatchDialog& f, QWi
   layout->addSpacing(8);
   layout->addLayout(grid);
 
-  auto* close = button(QStringLiteral("btnClose"), QStringLiteral("Press [ENTER] to Close"), this);
+  auto* close = makeButton(QStringLiteral("btnClose"), QStringLiteral("Press [ENTER] to Close"), this);
   close->setDefault(true);
   layout->addWidget(close);
   connect(close, &QPushButton::clicked, this, [this] {
@@ -288,6 +290,109 @@ void VersionMismatchForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+// ---- Dialogs with logic of their own ----
+
+InteractiveForm::InteractiveForm(ui::InteractiveDialog& dialog, QWidget* parent)
+    : QDialog(parent), dialog_(dialog) {
+  setWindowTitle(toDisplay(dialog.caption()));
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+
+  // Edits in their order; each heading opens a box that holds its edits.
+  std::map<std::string, QGridLayout*> groups;
+  QGridLayout* loose = nullptr;
+  const auto editList = dialog.edits();
+  for (std::size_t i = 0; i < editList.size(); ++i) {
+    const ui::DialogEdit& e = editList[i];
+    QGridLayout*& grid = e.group.empty() ? loose : groups[e.group];
+    if (!grid) {
+      grid = new QGridLayout;
+      if (e.group.empty()) {
+        layout->addLayout(grid);
+      } else {
+        auto* box = new QGroupBox(toDisplay(e.group), this);
+        box->setLayout(grid);
+        layout->addWidget(box);
+      }
+    }
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromStdString(e.name));
+    if (e.secret) edit->setEchoMode(QLineEdit::Password);
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(toDisplay(e.label), this), row, 0);
+    grid->addWidget(edit, row, 1);
+    const int index = static_cast<int>(i);
+    connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+      dialog_.setEditText(index, toUtf8(text));
+    });
+    connect(edit, &QLineEdit::returnPressed, this, [this, index] {
+      syncEdits();
+      dialog_.pressEnter(index);
+      refresh();
+    });
+    edits_.push_back(edit);
+  }
+
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  const auto buttonList = dialog.buttons();
+  for (std::size_t i = 0; i < buttonList.size(); ++i) {
+    auto* b = makeButton(QString::fromStdString(buttonList[i].name),
+                     toDisplay(buttonList[i].caption).trimmed(), this);
+    const int index = static_cast<int>(i);
+    connect(b, &QPushButton::clicked, this, [this, index] {
+      syncEdits();
+      dialog_.clickButton(index);
+      refresh();
+    });
+    row->addWidget(b);
+    buttons_.push_back(b);
+  }
+  layout->addLayout(row);
+
+  status_ = new StatusPanels({0}, this);
+  status_->setObjectName(QStringLiteral("StatusBar1"));
+  layout->addWidget(status_);
+
+  resize(380, sizeHint().height());
+  refresh();
+}
+
+QLineEdit* InteractiveForm::edit(int index) const {
+  return index >= 0 && index < static_cast<int>(edits_.size()) ? edits_[index] : nullptr;
+}
+
+QPushButton* InteractiveForm::button(int index) const {
+  return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index] : nullptr;
+}
+
+void InteractiveForm::syncEdits() {
+  for (std::size_t i = 0; i < edits_.size(); ++i)
+    dialog_.setEditText(static_cast<int>(i), toUtf8(edits_[i]->text()));
+}
+
+void InteractiveForm::refresh() {
+  if (dialog_.closeRequested()) {
+    accept();
+    return;
+  }
+  StatusBarState state;
+  const std::string kind = dialog_.statusKind();
+  if (!kind.empty()) {
+    sg_ShowStatusMsg(kind, dialog_.statusText(), state, 0);
+    status_->setText(0, {});
+  } else {
+    status_->setText(0, toDisplay(dialog_.statusText()));
+  }
+  status_->setState(state);
+
+  const int focus = dialog_.focus();
+  const int edits = static_cast<int>(edits_.size());
+  QWidget* target = focus < edits ? static_cast<QWidget*>(edit(focus))
+                                  : static_cast<QWidget*>(button(focus - edits));
+  if (target) target->setFocus();
 }
 
 }  // namespace qvn::qt

@@ -7,6 +7,7 @@
 #include "platform/qt/status_panels.h"
 #include "platform/ui/ui_port.h"
 
+class QLineEdit;
 class QPlainTextEdit;
 class QLabel;
 class QPushButton;
@@ -56,6 +57,29 @@ class VersionMismatchForm : public QDialog {
 
  private:
   ui::VersionMismatchAnswer answer_ = ui::VersionMismatchAnswer::Close;
+};
+
+// A dialog whose logic lives outside the shell (the supervisor over-rides): its edits,
+// grouped under their headings, and its buttons are laid out from the dialog's own
+// lists; every operator action goes to the dialog, after which the focus, the status
+// message and a close request are taken from it again.
+class InteractiveForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit InteractiveForm(ui::InteractiveDialog& dialog, QWidget* parent = nullptr);
+
+  QLineEdit* edit(int index) const;
+  QPushButton* button(int index) const;
+  StatusPanels* statusBar() const { return status_; }
+
+ private:
+  void refresh();
+  void syncEdits();
+
+  ui::InteractiveDialog& dialog_;
+  std::vector<QLineEdit*> edits_;
+  std::vector<QPushButton*> buttons_;
+  StatusPanels* status_ = nullptr;
 };
 
 }  // namespace qvn::qt

@@ -113,4 +113,10 @@ ui::VersionMismatchAnswer QtUiPort::showVersionMismatch(const ui::VersionMismatc
   return form.answer();
 }
 
+void QtUiPort::runDialog(ui::InteractiveDialog& dialog) {
+  if (dialog.closeRequested()) return;
+  InteractiveForm form(dialog, dialogParent());
+  form.exec();
+}
+
 }  // namespace qvn::qt

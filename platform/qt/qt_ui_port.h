@@ -36,6 +36,7 @@ class QtUiPort : public ui::UiPort {
   bool askYesNo(const ui::YesNoDialog& dialog) override;
   void showSecurityAccess(const ui::SecurityAccessDialog& dialog) override;
   ui::VersionMismatchAnswer showVersionMismatch(const ui::VersionMismatchDialog& dialog) override;
+  void runDialog(ui::InteractiveDialog& dialog) override;
 
  private:
   QWidget* dialogParent() const;
