@@ -25,17 +25,10 @@ const Value& nullValue() {
 
 const Value& Field::value() const { return value_ ? *value_ : nullValue(); }
 
+// The text is kept as it is: a literal's own line breaks must reach the database unchanged.
 void Query::setSql(std::string text) {
   sql_.clear();
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    sql_.push_back(std::move(line));
-    start = end + 1;
-  }
+  sql_.push_back(std::move(text));
 }
 
 std::string Query::sqlText() const {

@@ -35,7 +35,7 @@ void resetProcessState() {
   destroyDataModules();
   resetSession();
   resetParameters();
-  MachineConfig = TMachineConfig{};
+  resetMachineConfig();
   HeadOfficeTrigger = TTriggerRecord{};
   BranchTrigger = TTriggerRecord{};
   AuditRecord = TAuditRecord{};
@@ -76,12 +76,27 @@ void execSql(db::Connection& connection, const std::string& sql) {
 
 void fixClock() { os::setFixedNow({2026, 12, 14, 9, 5, 3, 7}); }
 
+void fixMachineFacts() {
+  auto& facts = os::machineFacts();
+  facts.listAdapters = [] { return os::AdapterList{true, {"eth0"}}; };
+  facts.adapterMac = [](const std::string&) {
+    return std::optional<os::MacAddress>(os::MacAddress{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E});
+  };
+  facts.systemVolumeSerial = [] { return std::optional<std::uint32_t>(0x1234ABCD); };
+  facts.computerName = [] { return std::string("TESTPC"); };
+  facts.userName = [] { return std::optional<std::string>("tester"); };
+  facts.hostName = [] { return std::string("testhost"); };
+  facts.lookUpIPv4 = [](const std::string&) { return std::vector<std::string>{"127.0.0.1"}; };
+  facts.programFileVersion = [] { return std::optional<os::FileVersion>(os::FileVersion{3, 7, 5, 0}); };
+}
+
 void ServiceTest::SetUp() {
   resetProcessState();
   dir_ = std::make_unique<TempDir>();
   ui_ = std::make_unique<ScriptedUi>();
   fixClock();
   os::overrideProgramFolder(dir_->path());
+  fixMachineFacts();
   sg_Initialise();
   gSuite = "QUORVAN";
   gUserCode = "SYSTEM";

@@ -42,6 +42,9 @@ void execSql(db::Connection& connection, const std::string& sql);
 
 // The test clock's moment: 2026/12/14 09:05:03.007.
 void fixClock();
+// Machine facts that never look at the real machine or the network: computer TESTPC,
+// MAC 00-1A-2B-3C-4D-5E, program version 3.07.05.
+void fixMachineFacts();
 
 class ServiceTest : public ::testing::Test {
  protected:

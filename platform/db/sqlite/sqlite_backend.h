@@ -2,6 +2,7 @@
 // The embedded engine: SQLite files that accept the T-SQL forms the suite writes and
 // run them with SQL Server's meaning.
 #include <memory>
+#include <string>
 
 #include "platform/db/backend.h"
 
@@ -25,5 +26,10 @@ class SqliteBackend : public Backend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Creates the empty database file <folder>/<database>.db (and the folder when
+// missing); the schema then goes in through a Connection. Throws SqlError when the
+// file already exists or cannot be made.
+void createEmbeddedDatabase(const std::string& folder, const std::string& database);
 
 }  // namespace qvn::db

@@ -104,6 +104,8 @@ PlainStatement translatePlain(Tokens tokens, const TranslateContext& context) {
           result.sql += t.text;
         break;
       case TokenKind::Symbol:
+        // Markers are numbered here; one written by hand would bind the wrong value.
+        if (isSymbol(t, '?')) throw SqlError("Parameters are written :name");
         if (isSymbol(t, '(')) {
           levels.emplace_back();
         } else if (isSymbol(t, ')') && levels.size() > 1) {
@@ -239,6 +241,10 @@ Statement translate(Tokens tokens, const TranslateContext& context) {
 std::vector<Token> tokenize(std::string_view sql) {
   std::vector<Token> tokens;
   std::size_t i = 0;
+  if (sql.substr(0, 3) == "\xEF\xBB\xBF") {  // a byte-order mark from a file saved on Windows
+    tokens.push_back({TokenKind::Space, sql.substr(0, 3)});
+    i = 3;
+  }
   auto add = [&](TokenKind kind, std::size_t end) {
     tokens.push_back({kind, sql.substr(i, end - i)});
     i = end;
