@@ -1,5 +1,6 @@
 #include "foundation/login.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "foundation/access_rights.h"
@@ -61,13 +62,13 @@ void showLoginBox(const std::string& message) {
   ui::port().showMessage(box);
 }
 
-// A parameter that the log-in keeps as an integer; anything else ends the log-in.
+// A parameter that the log-in keeps as an integer; anything else ends the log-in with
+// a conversion error naming the value.
 int integerParam(const std::string& value) {
-  try {
-    return static_cast<int>(db::parseInteger(value));
-  } catch (const std::exception&) {
+  const std::int64_t number = db::parseInteger(value);
+  if (number < INT32_MIN || number > INT32_MAX)
     throw db::ConversionError("'" + value + "' is not a valid integer value");
-  }
+  return static_cast<int>(number);
 }
 
 bool isOneOf(const std::string& value, std::initializer_list<const char*> list) {
@@ -111,7 +112,7 @@ void loadUserRecord(const db::Query& q) {
   u.DefSalesRep = text(q, "DefSalesRep");
   u.DefAccount = text(q, "DefAccount");
   u.DefTillNo = text(q, "DefTillNo");
-  if (isBlank(u.DefTillNo)) u.DefTillNo = "999";
+  if (isBlankText(u.DefTillNo)) u.DefTillNo = "999";
   u.EMail = text(q, "EMail");
   u.CellNo = text(q, "CellNo");
   u.UserID = static_cast<int>(q.fieldByName("UserID").asInteger());
@@ -140,7 +141,7 @@ void loadUserRecord(const db::Query& q) {
   u.PswdDate = text(q, "PswdDate");
   u.UseSession = text(q, "UseSession");
   u.DefaultPrinter = text(q, "DefaultPrinter");
-  if (isBlank(u.DefaultPrinter)) u.DefaultPrinter = "Generic / Text Only";
+  if (isBlankText(u.DefaultPrinter)) u.DefaultPrinter = "Generic / Text Only";
   gUserCode = u.UserCode;
   gUserGroup = u.UserGroup;
 }
@@ -207,7 +208,7 @@ bool sli_LogIn(const std::string& UserCode, const std::string& Password, int Set
   if (!sli_GetCompanySettings()) return false;
   if (!sli_VerifyUser()) return false;
   // The user group above was looked up under the settings row's company.
-  if (!isBlank(args.CO) && !isBlank(args.Branch)) {
+  if (!isBlankText(args.CO) && !isBlankText(args.Branch)) {
     args.WorkCO = args.CO;
     args.WorkBranch = args.Branch;
   }
@@ -220,7 +221,7 @@ bool sli_LogIn(const std::string& UserCode, const std::string& Password, int Set
   }
 
   sg_WriteSessionValue("DBDisplayName", gDBDisplayName);
-  gSessionKey = trimmed(gCO) + "-" + trimmed(gBranch) + "-" + gUserCode;
+  gSessionKey = trimmedText(gCO) + "-" + trimmedText(gBranch) + "-" + gUserCode;
 
   sli_Process_Birthday_SMSs();
   return true;
@@ -303,7 +304,7 @@ bool sli_VerifyUser() {
   UserRecord.PswdExp = text(group, "PswdExp");
   UserRecord.PswdExpDays = static_cast<int>(group.fieldByName("PswdExpDays").asInteger());
 
-  if (trimmed(args.Password) != text(user, "UserPswd")) {
+  if (trimmedText(args.Password) != text(user, "UserPswd")) {
     gErrorMessage = "Password INVALID";
     showLoginBox("Password is INVALID");
     return false;
@@ -533,21 +534,21 @@ bool sli_LoadParameters() {
   if (!acc_LoadAllAccess(gCO, gBranch, gUserCode)) sys_LogMsg(gErrorMessage);
 
   auto& p = CompanyParams;
-  const std::string co40 = trimmed(sfqvn_GetParam("CO", 40));
+  const std::string co40 = trimmedText(sfqvn_GetParam("CO", 40));
   if (co40.size() == 1) p.ParamCO40 = integerParam(co40);
   p.ParamCO30 = sfqvn_GetParam("CO", 30);
-  p.CCYCode = trimmed(sfqvn_GetParam("CO", 32));
-  p.CCYName = trimmed(sfqvn_GetParam("CO", 29));
-  for (int i = 0; i < 5; ++i) p.ParamCO80to84[i] = trimmed(sfqvn_GetParam("CO", 80 + i));
+  p.CCYCode = trimmedText(sfqvn_GetParam("CO", 32));
+  p.CCYName = trimmedText(sfqvn_GetParam("CO", 29));
+  for (int i = 0; i < 5; ++i) p.ParamCO80to84[i] = trimmedText(sfqvn_GetParam("CO", 80 + i));
   p.ParamGLG28 = sfqvn_GetParam("GLG", 28);
-  if (isBlank(p.ParamGLG28)) p.ParamGLG28 = "N";
+  if (isBlankText(p.ParamGLG28)) p.ParamGLG28 = "N";
   const std::string glg29 = sfqvn_GetParam("GLG", 29);
-  p.ParamGLG29 = isBlank(glg29) ? 4 : integerParam(glg29);
+  p.ParamGLG29 = isBlankText(glg29) ? 4 : integerParam(glg29);
   const std::string glg30 = sfqvn_GetParam("GLG", 30);
-  p.ParamGLG30 = isBlank(glg30) ? 0 : integerParam(glg30);
+  p.ParamGLG30 = isBlankText(glg30) ? 0 : integerParam(glg30);
 
   sli_LoadCCYDetails();
-  if (!isBlank(sfqvn_GetParam("CO", 69))) sli_LoadDefaultBank();
+  if (!isBlankText(sfqvn_GetParam("CO", 69))) sli_LoadDefaultBank();
   if (sfqvn_GetParam("BRANCH", 149) == "Y") copyBranchDetailsToCompany();
   return true;
 }

@@ -1,5 +1,6 @@
 #include "foundation/sms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,24 +62,44 @@ bool oneTimePasswordMode() { return SMSContext.Mode == "O"; }
 }  // namespace
 
 std::string smsAmountText(double Value) {
-  char buffer[64];
   if (!std::isfinite(Value)) return Value != Value ? "NAN" : Value > 0 ? "INF" : "-INF";
-  // Eight significant digits first, then two decimals.
-  std::snprintf(buffer, sizeof buffer, "%.7e", Value);
-  const double rounded = std::strtod(buffer, nullptr);
-  if (std::fabs(rounded) >= 1e8) {
-    // More whole digits than the precision: scientific form, as the number format has it.
-    std::string text = buffer;  // d.ddddddde+XX
-    const auto e = text.find('e');
-    std::string mantissa = text.substr(0, e);
-    while (mantissa.back() == '0') mantissa.pop_back();
-    if (mantissa.back() == '.') mantissa.pop_back();
-    return mantissa + "E+" + std::to_string(std::atoi(text.c_str() + e + 2));
-  }
-  std::snprintf(buffer, sizeof buffer, "%.2f", rounded);
+  // The exact decimal digits of the value, rounded half away from zero at eight
+  // significant digits or two decimals, whichever comes first.
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.60f", std::fabs(Value));
   std::string text = buffer;
-  if (text == "-0.00") text = "0.00";
-  return text;
+  const std::size_t point = text.find('.');
+  std::string digits = text.substr(0, point) + text.substr(point + 1);
+  int pointPos = static_cast<int>(point);
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return "0.00";
+  const int keep = std::min(static_cast<int>(first) + 8, pointPos + 2);
+  std::string kept = digits.substr(0, static_cast<std::size_t>(std::max(keep, 0)));
+  if (keep >= 0 && static_cast<std::size_t>(keep) < digits.size() && digits[keep] >= '5') {
+    int i = static_cast<int>(kept.size()) - 1;
+    while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+    if (i >= 0) {
+      ++kept[i];
+    } else {
+      kept.insert(kept.begin(), '1');
+      ++pointPos;
+    }
+  }
+  kept.resize(static_cast<std::size_t>(pointPos + 2), '0');
+  std::string whole = kept.substr(0, static_cast<std::size_t>(pointPos));
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  const std::string decimals = kept.substr(static_cast<std::size_t>(pointPos), 2);
+  const bool zero = whole.empty() && decimals == "00";
+  const std::string sign = Value < 0 && !zero ? "-" : "";
+  if (whole.size() > 8) {
+    // More whole digits than the precision: scientific form, as the number format has it.
+    std::string mantissa = whole.substr(0, 8);
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+    const std::string fraction = mantissa.substr(1);
+    return sign + mantissa.substr(0, 1) + (fraction.empty() ? "" : "." + fraction) + "E+" +
+           std::to_string(whole.size() - 1);
+  }
+  return sign + (whole.empty() ? "0" : whole) + "." + decimals;
 }
 
 void syssms_Clear() {
@@ -108,15 +129,15 @@ std::string syssms_ReplaceTags(const std::string& Text) {
   const std::pair<const char*, std::function<std::string()>> tags[] = {
       {"@Account#", [&] { return c.Account; }},
       {"@AccName#", [&] { return c.AccName; }},
-      {"@Amount#", [&] { return trimmed(smsAmountText(c.Amount)); }},
+      {"@Amount#", [&] { return trimmedText(smsAmountText(c.Amount)); }},
       {"@TranDate#", [&] { return c.TranDate; }},
       {"@CurrDate#", currDate},
       {"@CurrDateTime#", currDateTime},
       {"@User#", [&] { return c.User; }},
-      {"@RefNo#", [&] { return trimmed(c.RefNo); }},
-      {"@DocNo#", [&] { return trimmed(c.DocNo); }},
-      {"@Details#", [&] { return trimmed(c.Details); }},
-      {"@Balance#", [&] { return trimmed(smsAmountText(c.Balance)); }},
+      {"@RefNo#", [&] { return trimmedText(c.RefNo); }},
+      {"@DocNo#", [&] { return trimmedText(c.DocNo); }},
+      {"@Details#", [&] { return trimmedText(c.Details); }},
+      {"@Balance#", [&] { return trimmedText(smsAmountText(c.Balance)); }},
       {"@OTP#", [&] { return std::to_string(c.OTP); }},
   };
 
@@ -166,7 +187,7 @@ bool syssms_GetTxTp() {
 
 bool syssms_Process_TxTp() {
   SMSContext.LastError.clear();
-  if (isBlank(SMSContext.TxTp)) {
+  if (isBlankText(SMSContext.TxTp)) {
     SMSContext.LastError = "No Transaction Type";
     return false;
   }
@@ -176,9 +197,9 @@ bool syssms_Process_TxTp() {
   for (q.first(); !q.eof(); q.next()) {
     SMSContext.Header = q.fieldByName("TxtHeader").asString();
     SMSContext.Trailer = q.fieldByName("TxtTrailer").asString();
-    const std::string trailer = isBlank(SMSContext.Trailer) ? std::string() : trimmed(syssms_ReplaceTags(SMSContext.Trailer));
-    SMSContext.Message = trimmed(syssms_ReplaceTags(SMSContext.Header)) + " " + trailer;
-    if (isBlank(SMSContext.Message)) continue;
+    const std::string trailer = isBlankText(SMSContext.Trailer) ? std::string() : trimmedText(syssms_ReplaceTags(SMSContext.Trailer));
+    SMSContext.Message = trimmedText(syssms_ReplaceTags(SMSContext.Header)) + " " + trailer;
+    if (isBlankText(SMSContext.Message)) continue;
 
     const std::string msgType = q.fieldByName("MsgType").asString();
     const bool vip = SMSContext.TxTp.substr(0, 3) == "VIP";
@@ -212,7 +233,7 @@ bool syssms_GetUsers(const std::string& MsgType) {
   }
   for (q.first(); !q.eof(); q.next()) {
     const std::string cellNo = q.fieldByName("CellNo").asString();
-    if (isBlank(cellNo)) continue;
+    if (isBlankText(cellNo)) continue;
     if (oneTimePasswordMode()) syssms_Write_OTP(cellNo);
     sendTo(cellNo);
   }
@@ -237,7 +258,7 @@ bool syssms_Process_Contact_SMS() {
   }
   for (q.first(); !q.eof(); q.next()) {
     const std::string cellPhone = q.fieldByName("CellPhone").asString();
-    if (!isBlank(cellPhone)) sendTo(cellPhone);
+    if (!isBlankText(cellPhone)) sendTo(cellPhone);
   }
   return true;
 }

@@ -50,9 +50,9 @@ const pcre2_code* cellNoPattern() {
 }
 
 void defaultSender() {
-  if (isBlank(SMSGateway.Sender)) {
+  if (isBlankText(SMSGateway.Sender)) {
     const std::string sender = sfqvn_GetParam("SYS", 99);
-    if (!isBlank(sender)) SMSGateway.Sender = sender;
+    if (!isBlankText(sender)) SMSGateway.Sender = sender;
   }
 }
 

@@ -6,7 +6,7 @@
 
 namespace qvn {
 
-inline std::string trimmed(std::string_view text) {
+inline std::string trimmedText(std::string_view text) {
   std::size_t first = 0;
   std::size_t last = text.size();
   while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
@@ -14,6 +14,6 @@ inline std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first));
 }
 
-inline bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+inline bool isBlankText(std::string_view text) { return trimmedText(text).empty(); }
 
 }  // namespace qvn

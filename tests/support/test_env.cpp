@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "foundation/data_modules.h"
+#include "foundation/login.h"
 #include "foundation/machine_config.h"
 #include "foundation/parameters.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
+#include "foundation/sms.h"
+#include "foundation/sys_comms.h"
 #include "platform/db/sqlite/sqlite_backend.h"
+#include "platform/net/http_client.h"
 #include "platform/os/clock.h"
 #include "platform/os/machine.h"
 #include "platform/os/program.h"
@@ -39,6 +43,10 @@ void resetProcessState() {
   HeadOfficeTrigger = TTriggerRecord{};
   BranchTrigger = TTriggerRecord{};
   AuditRecord = TAuditRecord{};
+  resetLogIn();
+  resetSMS();
+  resetSysComms();
+  net::resetHttpDefaults();
   os::resetMachineFacts();
   os::useSystemClock();
   os::overrideProgramFolder("");
