@@ -55,7 +55,7 @@ void TfrmMAIN000::FormCreate(const std::vector<std::string>& arguments) {
 
   std::string* const targets[] = {&sCO, &sBranch, &sParamSvrName};
   for (std::size_t i = 0; i < arguments.size() && i < 3; ++i)
-    if (!isBlank(arguments[i])) *targets[i] = arguments[i];
+    if (!isBlankText(arguments[i])) *targets[i] = arguments[i];
 
   setStartTimer(true);
 }
@@ -74,7 +74,7 @@ void TfrmMAIN000::runStartUp() {
   sSvrName = "BRSERVER";
   gUserCode = "SYSTEM";
   gModCode = "SYS";
-  if (!isBlank(sParamSvrName)) sSvrName = sParamSvrName;
+  if (!isBlankText(sParamSvrName)) sSvrName = sParamSvrName;
 
   sg_Initialise();
   sfqvn_CreateWorkGrids();
@@ -113,8 +113,8 @@ void TfrmMAIN000::runStartUp() {
   }
   log("Connected to Local Database : " + sQVNDBase);
 
-  if (isBlank(sCO)) sCO = sQVNDefCO;
-  if (isBlank(sBranch)) sBranch = sQVNDefBranch;
+  if (isBlankText(sCO)) sCO = sQVNDefCO;
+  if (isBlankText(sBranch)) sBranch = sQVNDefBranch;
 
   // Without its password setting the service cannot log in; the box says which
   // setting is missing, never a password.
@@ -128,7 +128,7 @@ void TfrmMAIN000::runStartUp() {
   log("Log-User : SYSTEM");
   log("Press Start to Begin Server");
 
-  view_.setLabel(MainLabel::Branch, trimmed(gBranchName));
+  view_.setLabel(MainLabel::Branch, trimmedText(gBranchName));
   view_.setLabel(MainLabel::BranchCode, "Branch Code: " + gBranch);
   view_.setStatusPanel(1, "Run Interval: " + std::to_string(sInterval) + " Secs");
   view_.setStatusPanel(2, "Version: " + gExeVersion);
@@ -356,8 +356,8 @@ bool TfrmMAIN000::GetServiceSettings() {
   services.addSql("SELECT * FROM vcServices WITH (NOLOCK) ");
   services.addSql(" WHERE [Suite] = " + sqlQuote(gSuite));
   services.addSql(" AND [SvrName] = " + sqlQuote(sSvrName));
-  if (!isBlank(sCO)) services.addSql(" AND [DefCO] = " + sqlQuote(sCO));
-  if (!isBlank(sBranch)) services.addSql(" AND [DefBranch] = " + sqlQuote(sBranch));
+  if (!isBlankText(sCO)) services.addSql(" AND [DefCO] = " + sqlQuote(sCO));
+  if (!isBlankText(sBranch)) services.addSql(" AND [DefBranch] = " + sqlQuote(sBranch));
   try {
     services.open();
     if (services.eof()) {
@@ -396,7 +396,7 @@ bool TfrmMAIN000::GetServiceSettings() {
   }
   services.close();
 
-  if (!isBlank(sSvrStartMacID) && sSvrStartMacID != gMACAddress) {
+  if (!isBlankText(sSvrStartMacID) && sSvrStartMacID != gMACAddress) {
     sg_ShowSystemError("999999",
                        std::string("CANNOT START SERVER") + CR +
                            "Server is Limited to run on MAC.Address: " + sSvrStartMacID + CR +
@@ -422,7 +422,7 @@ bool TfrmMAIN000::GetServiceSettings() {
     }
     sQVNDBRecID = static_cast<int>(settings.fieldByName("RecID").asInteger());
     const std::string defCO = settings.fieldByName("DefCO").asString();
-    if (!isBlank(defCO)) {
+    if (!isBlankText(defCO)) {
       sQVNDefCO = defCO;
       sQVNDefBranch = settings.fieldByName("DefBranch").asString();
     }

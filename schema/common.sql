@@ -39,21 +39,6 @@ CREATE TABLE vcServices (
   [SvrLastRunTime] TEXT COLLATE QVNTEXT DEFAULT ''
 );
 
--- Company database settings: how to reach each company's store database.
-CREATE TABLE vcSettings (
-  [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
-  [DisplayName] TEXT COLLATE QVNTEXT DEFAULT '',
-  [DBConnector] TEXT COLLATE QVNTEXT DEFAULT '',
-  [DBHost] TEXT COLLATE QVNTEXT DEFAULT '',
-  [DBDBase] TEXT COLLATE QVNTEXT DEFAULT '',
-  [DBUser] TEXT COLLATE QVNTEXT DEFAULT '',
-  [DBPswd] TEXT COLLATE QVNTEXT DEFAULT '',
-  [DBOnAzure] TEXT COLLATE QVNTEXT DEFAULT '',
-  [DefCO] TEXT COLLATE QVNTEXT DEFAULT '',
-  [DefBranch] TEXT COLLATE QVNTEXT DEFAULT '',
-  [DefHQBranch] TEXT COLLATE QVNTEXT DEFAULT ''
-);
-
 -- Program versions, the menu, system parameter defaults and the suite's rights.
 CREATE TABLE vcVersions (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,

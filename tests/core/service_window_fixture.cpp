@@ -83,6 +83,7 @@ void ServiceWindowTest::SetUp() {
   gData->CloseDB_QVN();
   gData->CloseDB_Remote();
 
+  view = FakeMainView{};
   form = std::make_unique<TfrmMAIN000>(view);
   view.form = form.get();
 }

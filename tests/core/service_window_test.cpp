@@ -35,9 +35,18 @@ TEST_F(ServiceWindowTest, StartUpLogsInShowsTheBranchAndWaitsForStart) {
   runEventHandler([&] { form->StartTimerTimer(); });
 
   EXPECT_FALSE(view.armed(MainTimerId::Start));
-  EXPECT_EQ(ui_->logTexts(),
-            (std::vector<std::string>{"Connected to Common DB", "Connected to Local Database : QVNSTORE",
-                                      "Log-User : SYSTEM", "Press Start to Begin Server"}));
+  // The start-up's own lines, in order (the log-in adds lines of its own between them).
+  const std::vector<std::string> expected{"Connected to Common DB",
+                                          "Connected to Local Database : QVNSTORE",
+                                          "Log-User : SYSTEM", "Press Start to Begin Server"};
+  int previous = -1;
+  for (const auto& line : expected) {
+    const int at = logIndex(line);
+    EXPECT_GT(at, previous) << line;
+    previous = at;
+  }
+  EXPECT_EQ(ui_->logTexts().back(), "Press Start to Begin Server");
+  EXPECT_EQ(logIndex("Press Start to Begin Server"), logIndex("Log-User : SYSTEM") + 1);
   EXPECT_EQ(view.labels[MainLabel::Branch], "Main Street");
   EXPECT_EQ(view.labels[MainLabel::BranchCode], "Branch Code: 001");
   EXPECT_EQ(view.panels[1], "Run Interval: 30 Secs");
@@ -437,6 +446,7 @@ class CloseInsideATick : public ServiceWindowTest {
   // Two head-office rows and one store row; the first download row's module runs
   // `press` while it works its row.
   void arrange(std::function<void()> press) {
+    worked.clear();
     addHeadOfficeTrigger("TSTDL", "A");
     addHeadOfficeTrigger("TSTDL", "B");
     addStoreTrigger("ZZUPL");
