@@ -1,6 +1,7 @@
 #include "platform/qt/main_window.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -17,6 +18,12 @@
 #include "platform/qt/qt_text.h"
 
 namespace qvn::qt {
+namespace {
+
+constexpr int kLogColumns = 96;
+constexpr int kLogRows = 24;
+
+}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmMAIN000"));
@@ -101,7 +108,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   connect(&startTimer_, &QTimer::timeout, this, [this] { call(handlers_.startTimer); });
   connect(&mainTimer_, &QTimer::timeout, this, [this] { call(handlers_.mainTimer); });
 
-  resize(350, 347);
+  // At least the designed 350 x 347; wide enough that a log line of the usual length
+  // shows whole without scrolling, and tall enough for a screenful of them.
+  const QFontMetrics metrics(fixed);
+  const int logWidth = metrics.horizontalAdvance(QString(kLogColumns, QLatin1Char('0')));
+  resize(std::max(350, logWidth + 40), std::max(347, metrics.lineSpacing() * kLogRows + 110));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
