@@ -418,10 +418,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs)
-      if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (!run.error_occurred) {
+        times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
+  std::map<std::string, double> cpuTimes;
 };
 
 }  // namespace
@@ -430,11 +434,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto engine = reporter.times.find("BM_DriverPass/iterations:5");
-  const auto bare = reporter.times.find("BM_BareSqlite/iterations:5");
-  if (engine != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-    std::printf("Driver pass on the embedded engine: %.1f ms; bare SQLite: %.1f ms; ratio %.2f\n",
-                engine->second, bare->second, engine->second / bare->second);
+  // Real time includes the durable commits' waits for the disk; CPU time is the work.
+  for (const auto* times : {&reporter.times, &reporter.cpuTimes}) {
+    const auto engine = times->find("BM_DriverPass/iterations:5");
+    const auto bare = times->find("BM_BareSqlite/iterations:5");
+    if (engine != times->end() && bare != times->end() && bare->second > 0)
+      std::printf("%s - driver pass on the embedded engine: %.1f ms; bare SQLite: %.1f ms; ratio %.2f\n",
+                  times == &reporter.times ? "Real time" : "CPU time", engine->second, bare->second,
+                  engine->second / bare->second);
+  }
   benchmark::Shutdown();
   return 0;
 }

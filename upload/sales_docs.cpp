@@ -183,9 +183,11 @@ bool sbr_POSCSH_AddTarget() {
   if (!sbr_POSCSH_AddDetails()) return false;
   if (!sbr_POSCSH_AddPayments()) return false;
   if (!sbr_POSCSH_AddHQSvrTrig()) return false;
-  // A failed batch is reported by the execute routine (dialog and error file); the
-  // database's reason may quote the document's values, so it is not the row's message.
-  return gData->rem_ExecSQL(1);
+  // The execute routine reports a failed batch (dialog, error file); the row must
+  // still say why it failed.
+  if (gData->rem_ExecSQL(1)) return true;
+  BranchTrigger.ReturnMsg = "SQL Error Writing Document : " + gErrorMessage;
+  return false;
 }
 
 bool sbr_POSCSH_AddHead() {

@@ -102,8 +102,8 @@ TEST_F(DocHeaderTest, TablesCutsQuotingAndNumbers) {
   h.DocTable = "PRK";
   h.Name = std::string(60, 'n');
   h.Address1 = "O'Brien";
-  // 49 letters and then a two-byte character: the 50th character stays whole.
-  h.Telephone = std::string(39, 't') + "Ã©" + "xyz";
+  // 39 letters and then a two-byte character: the 40th character stays whole.
+  h.Telephone = std::string(39, 't') + "\xC3\xA9" + "xyz";
   h.Details = std::string(300, 'd');
   h.TranDate = std::string(30, '1');  // carried whole, never converted
   h.TotalIncl = 12.50;
@@ -117,7 +117,7 @@ TEST_F(DocHeaderTest, TablesCutsQuotingAndNumbers) {
   EXPECT_EQ(p.value("Name"), std::string(50, 'n'));
   EXPECT_EQ(p.value("Address1"), "O'Brien");
   EXPECT_NE(h.ReturnSQL().find("'O''Brien'"), std::string::npos);
-  EXPECT_EQ(p.value("Telephone"), std::string(39, 't') + "Ã©");
+  EXPECT_EQ(p.value("Telephone"), std::string(39, 't') + "\xC3\xA9");
   EXPECT_EQ(p.value("Details"), std::string(250, 'd'));
   EXPECT_EQ(p.value("TranDate"), std::string(30, '1'));
   EXPECT_EQ(p.value("TotalIncl"), "12.5");

@@ -80,10 +80,11 @@ TEST_F(DocLinesTest, LineKeyChecksReportTheFirstFailure) {
   for (const auto& c : cases) {
     TDocDetails d;
     fillKeys(d);
-    if (std::string(c.field) == "DocTable")
+    if (std::string(c.field) == "DocTable") {
       d.DocTable = "  ";
-    else
+    } else {
       ASSERT_TRUE(d.setColumn(c.field, db::Value("  ")));
+    }
     EXPECT_EQ(d.GenerateSQL(), c.expected) << c.field;
     EXPECT_EQ(d.ReturnSQL(), "");
   }
@@ -162,7 +163,9 @@ TEST_F(DocLinesTest, PaymentChecksReportTheLastFailure) {
   for (const auto& c : cases) {
     TDocPayments p;
     fillKeys(p);
-    if (*c.blank) ASSERT_TRUE(p.setColumn(c.blank, db::Value(" ")));
+    if (*c.blank) {
+      ASSERT_TRUE(p.setColumn(c.blank, db::Value(" ")));
+    }
     p.Amount = c.amount;
     EXPECT_EQ(p.GenerateSQL(), c.expected) << c.blank << " " << c.amount;
   }

@@ -3,6 +3,7 @@
 // write-back fails.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,13 +37,8 @@ class DownloadDriverTest : public test::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    resetDownloadDriver();
     shq_HQHost = "HQSRV";
     shq_HQDBase = "QVNHO";
-  }
-  void TearDown() override {
-    resetDownloadDriver();
-    ServiceTest::TearDown();
   }
 
   // Queues a row at head office; returns its RecID.
@@ -96,7 +92,7 @@ TEST_F(DownloadDriverTest, ReadsOnlyWaitingRowsOfThisBranchTwoHundredPerCycleInR
   ui_->log.clear();
   shq_ReadSvrTrig();
   EXPECT_EQ(ui_->logTexts()[2], "Processing HeadOffice Trigger : 1/50 - [R200]");
-  EXPECT_EQ(selectValue(headOffice(), "SELECT COUNT(*) FROM SvrTrig WHERE Status = '0'"), "0");
+  EXPECT_EQ(selectValue(headOffice(), "SELECT COUNT(*) FROM SvrTrig WHERE Status = '0' AND Branch = '001' AND CO = '01'"), "0");
   // The rows of another company, branch or status were never touched.
   EXPECT_EQ(selectValue(headOffice(), "SELECT COUNT(*) FROM SvrTrig WHERE ProcessDate = ''"), "3");
 
@@ -131,6 +127,7 @@ struct OutcomeCase {
   std::string linkCode;
   std::string status;
   std::string message;
+  friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DownloadOutcomeTest : public DownloadDriverTest,
@@ -208,6 +205,7 @@ struct TwoModuleCase {
   bool usersOk;
   std::string status;
   std::string message;
+  friend void PrintTo(const TwoModuleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TwoModuleTest : public DownloadDriverTest,

@@ -8,6 +8,7 @@
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
+#include "platform/os/program.h"
 #include "tests/support/test_env.h"
 
 namespace qvn {
@@ -17,13 +18,8 @@ class UploadDriverTest : public test::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    resetUploadDriver();
     sbr_StoreHost = "STORESRV";
     sbr_StoreDBase = "QVNSTORE";
-  }
-  void TearDown() override {
-    resetUploadDriver();
-    ServiceTest::TearDown();
   }
 
   void addTrigger(const std::string& txtp, const std::string& co = "01",
@@ -93,6 +89,9 @@ TEST_F(UploadDriverTest, WorksOwnWaitingRowsInOrderAndWritesTheOutcomeBack) {
       "2 Records Processed...",
   };
   EXPECT_EQ(ui_->logTexts(), expectedLog);
+  EXPECT_EQ(gData->vQryTrig.sqlLines(),
+            (std::vector<std::string>{"SELECT TOP(200) * FROM SvrTrig WITH (NOLOCK) ", " WHERE CO = '01'",
+                                      " AND Branch = '001'", " AND Status = '0'", " ORDER BY RecID "}));
 }
 
 TEST_F(UploadDriverTest, NoWaitingRows) {
@@ -195,6 +194,28 @@ TEST_F(UploadDriverTest, EachRowStartsWithAnEmptyBatch) {
   EXPECT_EQ(test::selectValue(headOffice(), "SELECT group_concat(TxTp) FROM HQSvrTrig"), "WRITE");
   EXPECT_EQ(row(1).status, "0");  // no status: nothing written back
   EXPECT_EQ(row(2).status, "9");
+}
+
+TEST_F(UploadDriverTest, FailedWriteBackLeavesTheRowWaiting) {
+  // A queue table without ProcessMacID: the row is read and worked, its outcome
+  // cannot be written.
+  test::execSql(store(),
+                "DROP TABLE SvrTrig ; CREATE TABLE SvrTrig ([RecID] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "[Status] TEXT, [CO] TEXT, [Branch] TEXT, [TxTp] TEXT, [StockCode] TEXT, [LinkCode] TEXT, "
+                "[Description1] TEXT, [PriceCode] TEXT, [Account] TEXT, [SubAccount] TEXT, [DocNo] TEXT, "
+                "[Text1] TEXT, [Text2] TEXT, [Text3] TEXT, [ReturnMsg] TEXT, [ProcessDate] TEXT, "
+                "[ProcessTime] TEXT, [ProcessUser] TEXT) ;");
+  addTrigger("OKMOD");
+  setUploadModuleRoutes({{.code = "OKMOD", .entry = module("9", true)}});
+  sbr_ReadSvrTrig();
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(test::selectValue(store(), "SELECT Status FROM SvrTrig"), "0");
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(os::readFile(gExePath + "SQL" + os::kPathSeparator + "SQLError-Quorvan.TXT"),
+            "UPDATE SvrTrig SET  Status = '9', ReturnMsg = 'Processed Successfully', "
+            "ProcessDate = '2026/12/14', ProcessTime = '09:05:03', ProcessUser = 'BRSERVER', "
+            "ProcessMacID = 'TESTPC' WHERE RECID = '1' ;");
+  EXPECT_TRUE(ui_->logged("1 Records Processed..."));
 }
 
 TEST_F(UploadDriverTest, CmnmacRowIsForwardedToTheHeadOfficeQueue) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,6 @@ using test::selectValue;
 
 class StkfmsTest : public test::StockDownloadTest {
  protected:
-  void TearDown() override {
-    resetDownloadDriver();
-    StockDownloadTest::TearDown();
-  }
   // Items S000, S001, ... whose StockTypes fall, so the source order is the number order.
   void addItems(int n) {
     std::string batch;
@@ -49,6 +46,7 @@ class StkfmsTest : public test::StockDownloadTest {
 struct BatchCase {
   int items;
   std::vector<std::string> progress;
+  friend void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.items << " items"; }
 };
 
 class StkfmsBatchTest : public StkfmsTest, public ::testing::WithParamInterface<BatchCase> {};

@@ -103,12 +103,15 @@ TEST_F(BirthdayTest, WithoutATemplateNothingIsSentOrRecorded) {
 TEST_F(BirthdayTest, AFailedInsertStopsTheGreetings) {
   addEmployee("E1", "Ann", "1990/12/14");
   addEmployee("E2", "Zoe", "1985/12/14");
+  // One greeting row per company is all the table takes now, and another kind already holds it.
   execSql(store(),
-          "CREATE TRIGGER refuse_greeting BEFORE INSERT ON EMPTxans BEGIN SELECT RAISE(ABORT, 'greeting refused'); END");
+          "INSERT INTO EMPTxans ([CO],[Branch],[EmplNo],[TranDate],[TxTp]) VALUES ('01','001','X9','2026/12/14','LEAVE');"
+          "CREATE UNIQUE INDEX one_row_per_company ON EMPTxans ([CO]);");
   EXPECT_FALSE(sli_Process_Birthday_SMSs());
   EXPECT_EQ(greeted(), (std::vector<std::string>{"happy birthday  Ann "}));
   ASSERT_EQ(ui_->messages.size(), 1u);  // the execute routine's "SQL Error" box
-  EXPECT_EQ(rowCount(), "0");
+  EXPECT_EQ(ui_->messages[0].text.rfind("SQL Error\r", 0), 0u);
+  EXPECT_EQ(rowCount(), "1");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class LogInTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
+    ensureBranchTable();
     gData->CloseDB_QVN();  // the log-in connects the store itself, from the settings row
     execSql(common(),
             "INSERT INTO vcSettings ([DisplayName],[DBConnector],[DBHost],[DBDBase],[DBUser],[DBPswd],[DBOnAzure],"
@@ -54,6 +55,19 @@ class LogInTest : public ServiceTest {
             "VALUES ('ZAR','South African Rand','R',710);"
             "INSERT INTO POSCOFTillMst ([CO],[Branch],[COFTillNo],[Name],[VisUser]) "
             "VALUES ('01','001','C01','Cash Office','SYSTEM');");
+  }
+
+  // The branch table comes with the branch download's tables; until they are in the
+  // store schema, the columns the log-in reads are made here.
+  void ensureBranchTable() {
+    std::string columns;
+    for (const char* name :
+         {"CO", "Branch", "BRName", "BRBusAddress1", "BRBusAddress2", "BRBusAddress3", "BRBusAddress4",
+          "BRPostAddress1", "BRPostAddress2", "BRPostAddress3", "BRPostAddress4", "BRTel", "BREmail", "BRFax",
+          "BRWebSite", "BRRegNo", "BRVATNo", "Online", "BranchType", "TradingBranch", "BranchCategory", "ShortName",
+          "BRBankName", "BRBranchName", "BRBranchCode", "BRAccNo", "BRAccName", "BRStatusBarColor"})
+      columns += std::string(", [") + name + "] TEXT COLLATE QVNTEXT DEFAULT ''";
+    execSql(store(), "CREATE TABLE IF NOT EXISTS SYSBranch ([RecID] INTEGER PRIMARY KEY AUTOINCREMENT" + columns + ")");
   }
 
   void addParam(const std::string& type, const std::string& module, int number, const std::string& value) {

@@ -89,7 +89,7 @@ TEST_F(ParametersTest, OverridesApplyInPriorityOrder) {
   storeParam("01", "", "", 40, "company");       // priority 1
   storeParam("01", "001", "", 40, "branch");     // priority 2
   storeParam("01", "", "GLG", 28, "co-level");   // priority 3
-  storeParam("01", "001", "GLG", 28, "branch-level");  // priority 4 wins over 3
+  storeParam("01", "001", "GLG", 28, "branch-level");  // CRD, GSM, GLG: company level only
   storeParam("01", "", "SYS", 238, "C");         // company-level SYS: not read at all
   storeParam("01", "001", "SYS", 99, "Shop");    // priority 4
   storeParam("01", "002", "SYS", 99, "Other branch");
@@ -101,7 +101,7 @@ TEST_F(ParametersTest, OverridesApplyInPriorityOrder) {
   ASSERT_TRUE(par_LoadAllParams("01", "001"));
   EXPECT_EQ(sfqvn_GetParam("CO", 40), "company");
   EXPECT_EQ(sfqvn_GetParam("BRANCH", 40), "branch");
-  EXPECT_EQ(sfqvn_GetParam("GLG", 28), "branch-level");
+  EXPECT_EQ(sfqvn_GetParam("GLG", 28), "co-level");
   EXPECT_EQ(sfqvn_GetParam("SYS", 238), "H");
   EXPECT_EQ(sfqvn_GetParam("SYS", 99), "Shop");
   EXPECT_EQ(sfqvn_GetParam("USER", 12), "clerk");
@@ -110,7 +110,7 @@ TEST_F(ParametersTest, OverridesApplyInPriorityOrder) {
 
   EXPECT_EQ(gParamCO[40], "company");
   EXPECT_EQ(gParamBranch[40], "branch");
-  EXPECT_EQ(gParamGLG[28], "branch-level");
+  EXPECT_EQ(gParamGLG[28], "co-level");
   EXPECT_EQ(gParamSYS[238], "H");
   EXPECT_EQ(gParamSYS[99], "Shop");
 }

@@ -123,7 +123,7 @@ TEST_F(SmsTest, ReplaceTagsInsertsEachValueBetweenBlanksOnce) {
 TEST_F(SmsTest, UsersGetOneMessagePerTemplateBuiltFromHeaderAndTrailer) {
   addTemplate("POSEMP", "U", "Happy birthday @AccName#", "");
   addTemplate("POSEMP", "U", "Best wishes", "from @User#");
-  addTemplate("POSEMP", "U", "  ", "@Name#");     // blank header and trailer: nothing
+  addTemplate("POSEMP", "U", "  ", " ");          // blank header and trailer: nothing
   addTemplate("POSEMP", "X", "Unknown type", "");  // another type sends nothing
   addTemplate("POSEMP", "U", "Other branch", "", "002");
   addSubscriber("ANN", "0821111111", "POSEMP", "U");

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/download_driver.h"
+#include "core/upload_driver.h"
 #include "foundation/data_modules.h"
 #include "foundation/login.h"
 #include "foundation/machine_config.h"
@@ -43,6 +45,8 @@ void resetProcessState() {
   HeadOfficeTrigger = TTriggerRecord{};
   BranchTrigger = TTriggerRecord{};
   AuditRecord = TAuditRecord{};
+  resetDownloadDriver();
+  resetUploadDriver();
   resetLogIn();
   resetSMS();
   resetSysComms();

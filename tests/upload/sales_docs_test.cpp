@@ -7,6 +7,7 @@
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
+#include "platform/os/program.h"
 #include "tests/support/test_env.h"
 #include "upload/sales_docs.h"
 #include "upload/upload_modules.h"
@@ -20,10 +21,6 @@ class SalesDocsTest : public test::ServiceTest {
     ServiceTest::SetUp();
     registerUploadModules();
   }
-  void TearDown() override {
-    resetUploadDriver();
-    ServiceTest::TearDown();
-  }
 
   // A document of the store: header kept under `branch`, raised by SourceBranch 001.
   void addStoreDoc(const std::string& txtp, const std::string& docNo, int detailLines,
@@ -31,9 +28,9 @@ class SalesDocsTest : public test::ServiceTest {
     test::execSql(store(),
                   "INSERT INTO DOCHeader ([CO],[Branch],[SourceBranch],[TxTp],[DocNo],[Account],[TillNo],"
                   "[TranDate],[Name],[TotalIncl],[DetailLines],[AP],[Wallets],[ExportDoc],[ServerStatus],"
-                  "[DTOUser],[TotalVAT]) VALUES ('01','" + branch + "','001','" + txtp + "','" + docNo +
+                  "[DTOUser],[TotalVAT],[Version]) VALUES ('01','" + branch + "','001','" + txtp + "','" + docNo +
                       "','CASH','T1','2026/12/13','O''Brien',115.5,'" + std::to_string(detailLines) +
-                      "',12,99,'Y','S','TILLUSER',NULL)");
+                      "',12,99,'Y','S','TILLUSER',NULL,'7.1.0.2')");
   }
   void addLine(const std::string& txtp, const std::string& docNo, int lineNo,
                const std::string& account = "CASH", const std::string& branch = "001") {
@@ -108,7 +105,7 @@ TEST_F(SalesDocsTest, DocumentWithLinesAndPaymentsReachesHeadOffice) {
   EXPECT_EQ(hoRows("SELECT Name, TotalIncl, DetailLines, AP, TotalVAT, DTOUser FROM DOCHeader"),
             "O'Brien|115.5|2|12|0|TILLUSER");
   EXPECT_EQ(hoRows("SELECT ExportDoc, Wallets, ServerStatus, Version FROM DOCHeader"),
-            "N|0||0.0.0.0");
+            "N|0||7.1.0.2");
   // Lines in LineNo order, with DispatchItem and the other uncarried columns reset.
   EXPECT_EQ(hoRows("SELECT StockCode, LineTotal, DispatchItem, Text3 FROM DOCDetails ORDER BY RecID"),
             "ITEM1|12.5|N|,ITEM2|12.5|N|");
@@ -125,6 +122,18 @@ TEST_F(SalesDocsTest, DocumentWithLinesAndPaymentsReachesHeadOffice) {
   EXPECT_FALSE(gData->vQuery1.active());
   EXPECT_FALSE(gData->vQuery2.active());
   EXPECT_FALSE(gData->vQuery3.active());
+
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(gData->vQuery1.sqlLines(),
+            (Lines{"SELECT * FROM DOCHeader WITH (NOLOCK) ", " WHERE CO = '01'", " AND SourceBranch = '001'",
+                   " AND Account = 'CASH'", " AND TxTp = 'POSCSH'", " AND DocNo = 'INV1'"}));
+  EXPECT_EQ(gData->vQuery3.sqlLines(),
+            (Lines{"SELECT * FROM DOCPayments WITH (NOLOCK) ", " WHERE CO = '01'", " AND Branch = '001'",
+                   " AND TxTp = 'POSCSH'", " AND DocNo = 'INV1'", " ORDER BY [LineNo]"}));
+  EXPECT_EQ(gData->remLoadQuery1.sqlLines(),
+            (Lines{"SELECT RecID, Branch, TranDate, SourceBranch ", " FROM DOCHeader WITH (NOLOCK) ",
+                   " WHERE CO = '01'", " AND SourceBranch = '001'", " AND Account = 'CASH'",
+                   " AND TxTp = 'POSCSH'", " AND DocNo = 'INV1'"}));
 }
 
 TEST_F(SalesDocsTest, LineCountIsCheckedExceptForLaybyePayments) {
@@ -227,10 +236,38 @@ TEST_F(SalesDocsTest, FailedHeadOfficeBatchKeepsTheEarlierCopy) {
   sbr_ReadSvrTrig();
 
   EXPECT_EQ(storeRow("Status"), "2");
-  EXPECT_EQ(storeRow("ReturnMsg"), "");
+  EXPECT_EQ(storeRow("ReturnMsg").rfind("SQL Error Writing Document : ", 0), 0u);
+  EXPECT_NE(storeRow("ReturnMsg").find("HQSvrTrig"), std::string::npos);
   EXPECT_FALSE(ui_->messages.empty());
   EXPECT_EQ(ho("SELECT group_concat(Branch || ':' || Name) FROM DOCHeader"), "HO1:OLD");
   EXPECT_EQ(ho("SELECT group_concat(StockCode) FROM DOCDetails"), "OLDITEM");
+
+  // The failed batch, as the error file keeps it: the deletes of the earlier copy
+  // under its own branch, then the new copy and its trigger row, in one batch.
+  const std::string batch = os::readFile(gExePath + "SQL" + os::kPathSeparator + "SQLError-RemoteDB.TXT");
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < batch.size();) {
+    std::size_t end = batch.find('\n', start);
+    if (end == std::string::npos) end = batch.size();
+    lines.push_back(batch.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 5u) << batch;
+  EXPECT_EQ(lines[0],
+            "DELETE FROM DOCHeader  WHERE CO = '01' AND Branch = 'HO1' AND Account = 'CASH' "
+            "AND TxTp = 'POSCSH' AND DocNo = 'INV1' ;");
+  EXPECT_EQ(lines[1],
+            "DELETE FROM DOCDetails  WHERE CO = '01' AND Branch = 'HO1' AND TxTp = 'POSCSH' AND DocNo = 'INV1' ;");
+  EXPECT_EQ(lines[2],
+            "DELETE FROM DOCPayments  WHERE CO = '01' AND Branch = 'HO1' AND TxTp = 'POSCSH' AND DocNo = 'INV1' ;");
+  EXPECT_EQ(lines[3].rfind("INSERT INTO DOCHeader ( [CO], [Branch], ", 0), 0u);
+  EXPECT_EQ(lines[4],
+            "INSERT INTO HQSvrTrig ( [Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], "
+            "[Description1], [PriceCode],  [Account], [SubAccount], [DocNo], [Text1], [Text2], "
+            "[Text3], [CreateDate], [CreateTime],  [CreateUser], [CreateMacID], [ProcessDate], "
+            "[ProcessTime], [ProcessUser], [ProcessMacID],  [ReturnMSG]    ) VALUES ( "
+            "'0','01','001','POSCSH','','','','','CASH','','INV1','T-ONE','','',"
+            "'2026/12/14','09:05:03','SYSTEM','TESTPC','','','','','') ;");
 }
 
 TEST_F(SalesDocsTest, MissingHeaderAndReadErrors) {
@@ -244,13 +281,14 @@ TEST_F(SalesDocsTest, MissingHeaderAndReadErrors) {
     const char* message;  // the reason follows
     const char* logLine;  // a carriage return and the reason follow
   };
+  // Each case drops one more table, from the last read to the first.
   const Case cases[] = {
+      {"DOCHeader", true, "[110005] SQL Error reading DOCHEADER",
+       "[SysUploadDoc - sud_Validation] Error Reading DOCHEADER\r"},
       {"DOCPayments", false, "[110007] SQL Error Reading DOCPayments\r",
        "[sbr_POSCSH_ReadSourceDoc] SQL Error Reading DOCPayments\r"},
       {"DOCDetails", false, "[110006] SQL Error Reading DOCDETAILS\r",
        "[sbr_POSCSH_ReadSourceDoc] Error Reading DOCDetails\r"},
-      {"DOCHeader", true, "[110005] SQL Error reading DOCHEADER",
-       "[SysUploadDoc - sud_Validation] Error Reading DOCHEADER\r"},
       {"DOCHeader", false, "[110005] SLQ Error Reading DOCHEADER\r",
        "[sbr_POSCSH_ReadSourceDoc]SQL Error Reading DOCHEADER\r"},
   };
