@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/cycle_control.h"
 #include "foundation/data_modules.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
@@ -81,7 +82,8 @@ void shq_ProcessSvrTrig() {
   TTriggerRecord& trigger = HeadOfficeTrigger;
   const std::size_t total = query.recordCount();
   query.first();
-  for (std::size_t i = 1; i <= total && !query.eof(); ++i, query.next()) {
+  // A close asked for during the pass leaves the rows not yet begun for the next start.
+  for (std::size_t i = 1; i <= total && !query.eof() && !gCycleCloseRequested; ++i, query.next()) {
     copyTriggerRow(query, trigger);
     sys_LogMsg("Processing HeadOffice Trigger : " + std::to_string(i) + "/" + std::to_string(total) +
                    " - [" + trigger.TxTp + "]",

@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/cycle_control.h"
 #include "core/hq_svr_trig.h"
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
@@ -89,7 +90,8 @@ void sbr_ProcessSvrTrig() {
   for (q.first(); !q.eof(); q.next()) rows.push_back(readTrigger(q));
 
   const std::size_t n = rows.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  // A close asked for during the pass leaves the rows not yet begun for the next start.
+  for (std::size_t i = 0; i < n && !gCycleCloseRequested; ++i) {
     BranchTrigger = rows[i];
     sys_LogMsg("Processing : " + std::to_string(i + 1) + "/" + std::to_string(n) + " - [" +
                    BranchTrigger.TxTp + "]",

@@ -10,6 +10,35 @@ CREATE TABLE vcErrorMessages (
   [Comment] TEXT COLLATE QVNTEXT DEFAULT ''
 );
 
+-- The branch services: one row per service, with its connections, run window and
+-- interval, and the stamps of its latest cycle.
+CREATE TABLE vcServices (
+  [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Suite] TEXT COLLATE QVNTEXT DEFAULT '',
+  [SvrName] TEXT COLLATE QVNTEXT DEFAULT '',
+  [DefCO] TEXT COLLATE QVNTEXT DEFAULT '',
+  [DefBranch] TEXT COLLATE QVNTEXT DEFAULT '',
+  [LocDBConnector] TEXT COLLATE QVNTEXT DEFAULT '',
+  [LocDBHost] TEXT COLLATE QVNTEXT DEFAULT '',
+  [LocDBDBase] TEXT COLLATE QVNTEXT DEFAULT '',
+  [LocDBUser] TEXT COLLATE QVNTEXT DEFAULT '',
+  [LocDBPswd] TEXT COLLATE QVNTEXT DEFAULT '',
+  [RemDBConnector] TEXT COLLATE QVNTEXT DEFAULT '',
+  [RemDBHost] TEXT COLLATE QVNTEXT DEFAULT '',
+  [RemDBDBase] TEXT COLLATE QVNTEXT DEFAULT '',
+  [RemDBUser] TEXT COLLATE QVNTEXT DEFAULT '',
+  [RemDBPswd] TEXT COLLATE QVNTEXT DEFAULT '',
+  [StartTime] TEXT COLLATE QVNTEXT DEFAULT '00:00:00',
+  [EndTime] TEXT COLLATE QVNTEXT DEFAULT '00:00:00',
+  [AutoStart] TEXT COLLATE QVNTEXT DEFAULT 'N',
+  [RunInterval0] INTEGER DEFAULT 0,
+  [SvrStartDate] TEXT COLLATE QVNTEXT DEFAULT '',
+  [SvrStartTime] TEXT COLLATE QVNTEXT DEFAULT '',
+  [SvrStartMacID] TEXT COLLATE QVNTEXT DEFAULT '',
+  [SvrLastRunDate] TEXT COLLATE QVNTEXT DEFAULT '',
+  [SvrLastRunTime] TEXT COLLATE QVNTEXT DEFAULT ''
+);
+
 -- Program versions, the menu, system parameter defaults and the suite's rights.
 CREATE TABLE vcVersions (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,

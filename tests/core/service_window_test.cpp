@@ -1,0 +1,567 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/cycle_control.h"
+#include "core/download_driver.h"
+#include "core/upload_driver.h"
+#include "foundation/data_modules.h"
+#include "foundation/service_password.h"
+#include "foundation/session.h"
+#include "foundation/sql_text.h"
+#include "platform/os/clock.h"
+#include "platform/os/machine.h"
+#include "platform/os/program.h"
+#include "tests/core/service_window_fixture.h"
+
+namespace qvn {
+namespace {
+
+using test::execSql;
+using test::ServiceWindowTest;
+
+// ---- start-up ----
+
+TEST_F(ServiceWindowTest, StartUpLogsInShowsTheBranchAndWaitsForStart) {
+  form->FormCreate({});
+  EXPECT_TRUE(view.armed(MainTimerId::Start));
+  EXPECT_EQ(view.timer(MainTimerId::Start).interval, 2000);
+  EXPECT_FALSE(view.enabled[MainButton::Start]);
+  EXPECT_FALSE(view.visible[MainButton::Stop]);
+
+  runEventHandler([&] { form->StartTimerTimer(); });
+
+  EXPECT_FALSE(view.armed(MainTimerId::Start));
+  // The start-up's own lines, in order (the log-in adds lines of its own between them).
+  const std::vector<std::string> expected{"Connected to Common DB",
+                                          "Connected to Local Database : QVNSTORE",
+                                          "Log-User : SYSTEM", "Press Start to Begin Server"};
+  int previous = -1;
+  for (const auto& line : expected) {
+    const int at = logIndex(line);
+    EXPECT_GT(at, previous) << line;
+    previous = at;
+  }
+  EXPECT_EQ(ui_->logTexts().back(), "Press Start to Begin Server");
+  EXPECT_EQ(logIndex("Press Start to Begin Server"), logIndex("Log-User : SYSTEM") + 1);
+  EXPECT_EQ(view.labels[MainLabel::Branch], "Main Street");
+  EXPECT_EQ(view.labels[MainLabel::BranchCode], "Branch Code: 001");
+  EXPECT_EQ(view.panels[1], "Run Interval: 30 Secs");
+  EXPECT_EQ(view.panels[2], "Version: 3.07.05");
+  EXPECT_EQ(view.applicationTitle, "QUORVAN : Branch Server");
+  EXPECT_TRUE(view.enabled[MainButton::Start]);
+  EXPECT_TRUE(view.visible[MainButton::Start]);
+  EXPECT_TRUE(view.visible[MainButton::Close]);
+  EXPECT_FALSE(view.visible[MainButton::Stop]);
+  EXPECT_FALSE(view.armed(MainTimerId::Main));
+  EXPECT_FALSE(view.closed);
+  EXPECT_TRUE(ui_->messages.empty());
+  EXPECT_TRUE(ui_->systemErrors.empty());
+
+  EXPECT_EQ(gSuite, "QUORVAN");
+  EXPECT_EQ(gUserCode, "SYSTEM");
+  EXPECT_EQ(gModCode, "SYS");
+  EXPECT_EQ(gModAccessNo, 2);
+  EXPECT_EQ(gCO, "01");
+  EXPECT_EQ(gBranch, "001");
+  EXPECT_EQ(form->sSvrName, "BRSERVER");
+  EXPECT_EQ(form->sQVNDBRecID, 1);
+  // The start-up leaves nothing connected.
+  EXPECT_FALSE(cData->QuorvanCommon.connected());
+  EXPECT_FALSE(gData->Quorvan.connected());
+}
+
+TEST_F(ServiceWindowTest, CommandLineArgumentsCountOnlyWhenNotBlank) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string co, branch, svrName;
+  };
+  const Case cases[] = {
+      {{}, "", "", ""},
+      {{"  ", "", "   "}, "", "", ""},
+      {{" 01", "001"}, " 01", "001", ""},  // kept untrimmed
+      {{"01", "001", "BRSVR2", "ignored"}, "01", "001", "BRSVR2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.svrName + "/" + c.co);
+    TfrmMAIN000 f(view);
+    view.form = &f;
+    f.FormCreate(c.args);
+    EXPECT_EQ(f.sCO, c.co);
+    EXPECT_EQ(f.sBranch, c.branch);
+    EXPECT_EQ(f.sParamSvrName, c.svrName);
+  }
+  view.form = form.get();
+
+  // A third argument names the service row to read.
+  setServiceRow("[SvrName] = 'BRSVR2'");
+  startUp({"", "", "BRSVR2"});
+  EXPECT_EQ(form->sSvrName, "BRSVR2");
+  EXPECT_TRUE(ui_->logged("Press Start to Begin Server"));
+}
+
+TEST_F(ServiceWindowTest, CompanyAndBranchComeFromTheServiceRowUnlessTheSettingsRowHasACompany) {
+  execSql(common(),
+          "INSERT INTO vcServices ([Suite],[SvrName],[DefCO],[DefBranch],[LocDBDBase]) VALUES "
+          "('QUORVAN','BRSERVER','09','009','OTHER')");
+  cData->CloseDB_Common();
+  form->FormCreate({});
+  form->sSvrName = "BRSERVER";
+  gSuite = "QUORVAN";
+  ASSERT_TRUE(form->GetServiceSettings());
+  // Two rows for the service: the first one counts.
+  EXPECT_EQ(form->sSvrRECID, 1);
+  EXPECT_EQ(form->sQVNDefCO, "01");
+  EXPECT_EQ(form->sQVNDBase, "QVNSTORE");
+  EXPECT_EQ(form->sInterval, 30);
+  EXPECT_EQ(form->sHQDBase, "QVNHO");
+
+  execSql(common(), "UPDATE vcSettings SET [DefCO] = '02', [DefBranch] = ''");
+  ASSERT_TRUE(form->GetServiceSettings());
+  EXPECT_EQ(form->sQVNDefCO, "02");
+  EXPECT_EQ(form->sQVNDefBranch, "");
+
+  execSql(common(), "UPDATE vcSettings SET [DefCO] = '  ', [DefBranch] = '777'");
+  ASSERT_TRUE(form->GetServiceSettings());
+  EXPECT_EQ(form->sQVNDefCO, "01");
+  EXPECT_EQ(form->sQVNDefBranch, "001");
+}
+
+// Every failure of the start-up that closes the window: its message, then the close.
+TEST_F(ServiceWindowTest, StartUpFailuresCloseTheWindowAfterTheirMessage) {
+  enum class Shown { Message, SystemError, VersionMismatch };
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::vector<std::string> args;
+    Shown shown;
+    std::string errorNo, routine;
+    std::string text;  // the box's text or the system error's message; "" not checked
+  };
+  const Case cases[] = {
+      {"no machine configuration", [this] { setEnv("QVN_SYSTEM_ROOT", folder() + "/elsewhere"); },
+       {}, Shown::SystemError, "500001", "FormShow", ""},
+      {"no service row for the company", [] {}, {"02"}, Shown::Message, "", "",
+       "[GetServiceSettings] Branch Server Settings NOT FOUND : [BRSERVER]\rCompany: 02\rBranch: "},
+      {"service pinned to another machine (case counts)",
+       [this] { setServiceRow("[SvrStartMacID] = '00-1a-2b-3c-4d-5e'"); }, {}, Shown::SystemError,
+       "999999", "GetServiceSettings",
+       "\rCANNOT START SERVER\rServer is Limited to run on MAC.Address: 00-1a-2b-3c-4d-5e\r"
+       "This Machines MAC Address is : 00-1A-2B-3C-4D-5E"},
+      {"no company settings row", [this] { setServiceRow("[LocDBDBase] = 'NOSUCHDB'"); }, {},
+       Shown::Message, "", "", "[MAIN000-GetServiceSettings] HQ Remote Settings NOT FOUND Common vcSettngs"},
+      {"version refused",
+       [this] {
+         execSql(common(), "UPDATE vcVersions SET [Version] = '3.08.00'");
+         cData->CloseDB_Common();
+       },
+       {}, Shown::VersionMismatch, "", "", ""},
+      {"log-in refused", [this] { setEnv(kServicePasswordVariable, std::string("wrong")); }, {},
+       Shown::Message, "", "", "Log-in FAILED\rPassword INVALID"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.arrange();
+    startUp(c.args);
+
+    switch (c.shown) {
+      case Shown::Message:
+        ASSERT_FALSE(ui_->messages.empty());
+        EXPECT_EQ(ui_->messages.back().text, c.text);
+        break;
+      case Shown::SystemError:
+        ASSERT_EQ(ui_->systemErrors.size(), 1u);
+        EXPECT_EQ(ui_->systemErrors[0].xErrorNo, c.errorNo);
+        EXPECT_EQ(ui_->systemErrors[0].xPrgName, "MAIN000");
+        EXPECT_EQ(ui_->systemErrors[0].xRoutine, c.routine);
+        if (!c.text.empty()) EXPECT_EQ(ui_->systemErrors[0].xMessage, c.text);
+        break;
+      case Shown::VersionMismatch:
+        EXPECT_EQ(ui_->versionMismatches.size(), 1u);
+        break;
+    }
+    EXPECT_TRUE(view.closed);
+    EXPECT_EQ(view.formCloses, 1);
+    EXPECT_FALSE(view.enabled[MainButton::Start]);
+    EXPECT_FALSE(ui_->logged("Press Start to Begin Server"));
+    EXPECT_FALSE(cData->QuorvanCommon.connected());
+  }
+}
+
+TEST_F(ServiceWindowTest, MachinePinMatchingThisMachineIsAccepted) {
+  setServiceRow("[SvrStartMacID] = '00-1A-2B-3C-4D-5E'");
+  startUp();
+  EXPECT_TRUE(ui_->systemErrors.empty());
+  EXPECT_TRUE(ui_->logged("Press Start to Begin Server"));
+}
+
+TEST_F(ServiceWindowTest, MissingPasswordSettingFailsTheLogInAndSaysWhichSetting) {
+  setEnv(kServicePasswordVariable, std::nullopt);
+  startUp();
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(ui_->messages[0].text.rfind("Log-in FAILED\r", 0), 0u);
+  EXPECT_NE(ui_->messages[0].text.find(kServicePasswordVariable), std::string::npos);
+  EXPECT_TRUE(view.closed);
+}
+
+TEST_F(ServiceWindowTest, UnreachableCommonDatabaseHaltsTheStartUpWithTheWindowOpen) {
+  // The configuration names a folder without the common database.
+  setEnv("QVN_SYSTEM_ROOT", systemRoot);
+  os::writePrivateFile(systemRoot + "/Program Files/Common Files/Microsoft Shared/MSHelp16/MSHelp16.cnf",
+                       "[Common]\nHost=sqlite:" + folder() + "/missing\nDBName=QVNCMN\n");
+  startUp();
+
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  const std::string text = ui_->messages[0].text;
+  EXPECT_NE(text.find("Failed to connect to database [QVNCMN]"), std::string::npos) << text;
+  EXPECT_EQ(ui_->logTexts().back(), text);  // the report is the last thing logged
+  EXPECT_FALSE(view.closed);
+  EXPECT_FALSE(view.enabled[MainButton::Start]);  // halted: Start is not offered
+  EXPECT_FALSE(view.armed(MainTimerId::Main));
+  EXPECT_FALSE(form->inHandler());
+}
+
+TEST_F(ServiceWindowTest, AutoStartPressesStartOnlyForAnUpperCaseY) {
+  for (const std::string flag : {"Y", "y", "N", ""}) {
+    SCOPED_TRACE("AutoStart '" + flag + "'");
+    TearDown();
+    SetUp();
+    setServiceRow("[AutoStart] = '" + flag + "'");
+    startUp();
+    const bool started = flag == "Y";
+    EXPECT_EQ(ui_->logged("Starting Server...."), started);
+    EXPECT_EQ(view.armed(MainTimerId::Main), started);
+    EXPECT_EQ(view.visible[MainButton::Stop], started);
+    EXPECT_EQ(view.visible[MainButton::Start], !started);
+    if (started) EXPECT_EQ(view.timer(MainTimerId::Main).interval, 30000);
+    // Arming waits until the start-up handler has ended.
+    EXPECT_EQ(view.timer(MainTimerId::Main).startsInsideHandler, 0);
+  }
+}
+
+// ---- Start, Stop and the run interval ----
+
+TEST_F(ServiceWindowTest, StartArmsTheIntervalAndStopDisarmsIt) {
+  startUp();
+  form->btnStartClick();
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+  EXPECT_EQ(view.timer(MainTimerId::Main).interval, 30000);
+  EXPECT_FALSE(view.visible[MainButton::Start]);
+  EXPECT_FALSE(view.visible[MainButton::Close]);
+  EXPECT_TRUE(view.visible[MainButton::Stop]);
+
+  form->btnStopClick();
+  EXPECT_FALSE(view.armed(MainTimerId::Main));
+  EXPECT_TRUE(view.visible[MainButton::Start]);
+  EXPECT_TRUE(view.visible[MainButton::Close]);
+  EXPECT_FALSE(view.visible[MainButton::Stop]);
+  const auto texts = ui_->logTexts();
+  EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()),
+            (std::vector<std::string>{"Starting Server....", "Stopping Server....", "Server Stopped"}));
+}
+
+TEST_F(ServiceWindowTest, IntervalZeroNeverArmsTheTimer) {
+  for (const int interval : {0, -5}) {
+    SCOPED_TRACE(interval);
+    TearDown();
+    SetUp();
+    setServiceRow("[RunInterval0] = " + std::to_string(interval));
+    startUp();
+    form->btnStartClick();
+    EXPECT_TRUE(form->mainTimerEnabled());
+    EXPECT_EQ(view.timer(MainTimerId::Main).starts, 0);
+    EXPECT_TRUE(view.visible[MainButton::Stop]);
+  }
+}
+
+// ---- the cycle ----
+
+TEST_F(ServiceWindowTest, ATickStampsConnectsRunsBothDriversAndDisconnects) {
+  addHeadOfficeTrigger("ZZDWN");
+  addStoreTrigger("ZZUPL");
+  startUp();
+  form->btnStartClick();
+  os::setFixedNow({2026, 12, 14, 10, 15, 0, 0});
+  std::vector<bool> armedDuringTick;
+  ui_->onEvents = [&] { armedDuringTick.push_back(view.armed(MainTimerId::Main)); };
+  tick();
+  ui_->onEvents = nullptr;
+
+  EXPECT_TRUE(ui_->messages.empty());
+  EXPECT_EQ(stamps(), (std::vector<std::string>{"2026/12/14", "10:15:00", "2026/12/14", "10:15:00"}));
+  // Both drivers worked their row: neither type is handled.
+  EXPECT_EQ(headOfficeStatus(1), "5");
+  EXPECT_EQ(storeStatus(1), "5");
+  const int reconnect = logIndex("Re-Connecting to Store Database");
+  ASSERT_GE(reconnect, 0);
+  const auto texts = ui_->logTexts();
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + reconnect, texts.begin() + reconnect + 9),
+            (std::vector<std::string>{"Re-Connecting to Store Database",
+                                      "Re-Connecting to Store Database. Connected.", " ",
+                                      "Connecting to Head Office DB:.....", " Host : " + dbHost(),
+                                      " Database : QVNHO", " ", "CONNECTED TO : QVNHO", " "}));
+  EXPECT_EQ(shq_HQDBase, "QVNHO");
+  EXPECT_EQ(sbr_StoreDBase, "QVNSTORE");
+  EXPECT_EQ(gCurrentAP, 202612);
+  EXPECT_EQ(gAPFromDate, "2026/12/01");
+  EXPECT_EQ(gAPToDate, "2026/12/31");
+  EXPECT_FALSE(gData->Quorvan.connected());
+  EXPECT_FALSE(gData->RemoteDB.connected());
+  // Off for the whole tick, on again after it.
+  for (bool armed : armedDuringTick) EXPECT_FALSE(armed);
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+  EXPECT_EQ(view.timer(MainTimerId::Main).startsInsideHandler, 0);
+}
+
+TEST_F(ServiceWindowTest, RunWindowPausesTicksOutsideItAndDoesNothingElse) {
+  struct Case {
+    std::string start, end;
+    os::LocalDateTime at;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"00:00:00", "00:00:00", {2026, 12, 14, 3, 0, 0, 0}, true},
+      {"08:00:00", "17:00:00", {2026, 12, 14, 7, 59, 59, 0}, false},
+      {"08:00:00", "17:00:00", {2026, 12, 14, 17, 0, 1, 0}, false},
+      {"08:00:00", "17:00:00", {2026, 12, 14, 17, 0, 0, 0}, true},
+      {"08:00:00", "17:00:00", {2026, 12, 14, 8, 0, 0, 0}, true},
+      {"22:00:00", "06:00:00", {2026, 12, 14, 23, 0, 0, 0}, false},
+      {"22:00:00", "06:00:00", {2026, 12, 14, 5, 0, 0, 0}, false},
+      {"00:00:00", "", {2026, 12, 14, 9, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start + "-" + c.end + " at " + std::to_string(c.at.hour) + ":" +
+                 std::to_string(c.at.minute) + ":" + std::to_string(c.at.second));
+    TearDown();
+    SetUp();
+    setServiceRow("[StartTime] = '" + c.start + "', [EndTime] = '" + c.end + "'");
+    startUp();
+    form->btnStartClick();
+    os::setFixedNow(c.at);
+    tick();
+    EXPECT_EQ(ui_->logged("Re-Connecting to Store Database"), c.runs);
+    EXPECT_EQ(ui_->logged("Server Paused until : " + c.start), !c.runs);
+    EXPECT_EQ(stamps()[0].empty(), !c.runs);
+    EXPECT_TRUE(view.armed(MainTimerId::Main));
+  }
+}
+
+TEST_F(ServiceWindowTest, AConnectFailureInATickLeavesTheTimerOffUntilStopAndStart) {
+  setServiceRow("[RemDBHost] = 'sqlite:" + folder() + "/missing'");
+  startUp();
+  form->btnStartClick();
+  tick();
+
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_NE(ui_->messages[0].text.find("Failed to connect to database [QVNHO]"), std::string::npos);
+  EXPECT_EQ(ui_->logTexts().back(), ui_->messages[0].text);
+  EXPECT_FALSE(view.armed(MainTimerId::Main));  // stuck
+  EXPECT_TRUE(view.visible[MainButton::Stop]);
+  EXPECT_FALSE(form->inHandler());
+
+  form->btnStopClick();
+  form->btnStartClick();
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+}
+
+TEST_F(ServiceWindowTest, AFailedStartStampIsReportedAndTheTickGoesOnToDisconnect) {
+  startUp();
+  form->btnStartClick();
+  // The stamps cannot be written: the row's table is gone.
+  execSql(common(), "DROP TABLE vcServices");
+  cData->CloseDB_Common();
+  tick();
+  ASSERT_FALSE(ui_->messages.empty());
+  EXPECT_EQ(ui_->messages.back().text, "Error Updating Server Start Time");
+  EXPECT_FALSE(ui_->logged("Re-Connecting to Store Database"));
+  EXPECT_FALSE(gData->Quorvan.connected());
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+}
+
+TEST_F(ServiceWindowTest, ATickNeverStartsInsideAnother) {
+  startUp();
+  form->btnStartClick();
+  int nested = 0;
+  ui_->onEvents = [&] {
+    if (nested++ == 0) form->MainTimerTimer();  // the timer firing inside a tick
+  };
+  tick();
+  ui_->onEvents = nullptr;
+  const auto texts = ui_->logTexts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Re-Connecting to Store Database"), 1);
+}
+
+// ---- buttons inside a tick ----
+
+TEST_F(ServiceWindowTest, StopInsideATickLetsItFinishAndNoFurtherTickFollows) {
+  addHeadOfficeTrigger("ZZDWN");
+  startUp();
+  form->btnStartClick();
+  ui_->onEvents = [&] {
+    if (ui_->logged("CONNECTED TO : QVNHO") && !ui_->logged("Stopping Server....")) form->btnStopClick();
+  };
+  tick();
+  ui_->onEvents = nullptr;
+
+  const int stopping = logIndex("Stopping Server....");
+  const int stopped = logIndex("Server Stopped");
+  ASSERT_GE(stopping, 0);
+  EXPECT_GT(stopping, logIndex("CONNECTED TO : QVNHO"));
+  EXPECT_EQ(stopped, stopping + 1);
+  EXPECT_LT(stopped, static_cast<int>(ui_->log.size()) - 1);  // the tick's own lines follow
+  EXPECT_EQ(headOfficeStatus(1), "5");                        // the tick completed
+  EXPECT_EQ(stamps()[2], "2026/12/14");
+  EXPECT_FALSE(view.armed(MainTimerId::Main));
+  EXPECT_FALSE(form->mainTimerEnabled());
+  EXPECT_TRUE(view.visible[MainButton::Start]);
+  EXPECT_FALSE(view.visible[MainButton::Stop]);
+}
+
+TEST_F(ServiceWindowTest, StopThenStartInsideATickArmsTheTimerOnlyAfterTheTick) {
+  startUp();
+  form->btnStartClick();
+  bool pressed = false;
+  ui_->onEvents = [&] {
+    if (!pressed && ui_->logged("CONNECTED TO : QVNHO")) {
+      pressed = true;
+      form->btnStopClick();
+      form->btnStartClick();
+    }
+  };
+  tick();
+  ui_->onEvents = nullptr;
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(view.timer(MainTimerId::Main).startsInsideHandler, 0);
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+  EXPECT_TRUE(view.visible[MainButton::Stop]);
+}
+
+class CloseInsideATick : public ServiceWindowTest {
+ protected:
+  // Two head-office rows and one store row; the first download row's module runs
+  // `press` while it works its row.
+  void arrange(std::function<void()> press) {
+    worked.clear();
+    addHeadOfficeTrigger("TSTDL", "A");
+    addHeadOfficeTrigger("TSTDL", "B");
+    addStoreTrigger("ZZUPL");
+    startUp();
+    form->btnStartClick();
+    downloadDispatchTable = {{.match = TriggerMatch::Whole, .code = "TSTDL", .entry = [this, press] {
+                                worked.push_back(HeadOfficeTrigger.StockCode);
+                                if (worked.size() == 1) {
+                                  press();
+                                  closedWhileWorking = view.closed;
+                                  connectedWhileWorking = gData->RemoteDB.connected();
+                                }
+                                HeadOfficeTrigger.Status = "9";
+                                return true;
+                              }}};
+    os::setFixedNow({2026, 12, 14, 11, 0, 0, 0});
+    tick();
+  }
+  std::vector<std::string> worked;
+  bool closedWhileWorking = true;
+  bool connectedWhileWorking = false;
+};
+
+TEST_F(CloseInsideATick, CloseButtonFinishesTheRowSkipsTheRestThenClosesAndBlanksTheStamps) {
+  arrange([this] { form->btnCloseClick(); });
+
+  EXPECT_FALSE(closedWhileWorking);
+  EXPECT_TRUE(connectedWhileWorking);
+  EXPECT_EQ(worked, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(headOfficeStatus(1), "9");
+  EXPECT_EQ(headOfficeStatus(2), "0");  // left for the next start
+  EXPECT_EQ(storeStatus(1), "0");       // the upload pass did not begin
+  EXPECT_TRUE(view.closed);
+  EXPECT_EQ(view.formCloses, 1);
+  EXPECT_EQ(stamps(), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_FALSE(view.armed(MainTimerId::Main));
+  EXPECT_FALSE(gCycleCloseRequested);
+}
+
+TEST_F(CloseInsideATick, ClosingTheWindowOrStopAndCloseKeepsTheStamps) {
+  for (const bool popUp : {false, true}) {
+    SCOPED_TRACE(popUp ? "Stop & Close" : "window closed");
+    TearDown();
+    SetUp();
+    if (popUp) ui_->yesNoAnswers.push_back(true);
+    arrange([this, popUp] {
+      if (popUp)
+        form->StopCloseServer1Click();
+      else
+        view.closeWindow();
+    });
+    EXPECT_FALSE(closedWhileWorking);
+    EXPECT_EQ(worked, (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(view.closed);
+    EXPECT_EQ(view.formCloses, 1);
+    // The tick ended as usual: its last-run stamp is there.
+    EXPECT_EQ(stamps(), (std::vector<std::string>{"2026/12/14", "11:00:00", "2026/12/14", "11:00:00"}));
+    EXPECT_EQ(ui_->logged("Server Stopped"), popUp);
+    if (popUp) {
+      ASSERT_EQ(ui_->yesNo.size(), 1u);
+      EXPECT_EQ(ui_->yesNo[0].xTitle, "Branch Server");
+    }
+  }
+}
+
+// ---- closing outside a tick ----
+
+TEST_F(ServiceWindowTest, StampsAfterCloseAreBlankAndAfterStopAndCloseKeepTheirValues) {
+  for (const bool button : {true, false}) {
+    SCOPED_TRACE(button ? "Close button" : "Stop & Close");
+    TearDown();
+    SetUp();
+    startUp();
+    form->btnStartClick();
+    os::setFixedNow({2026, 12, 14, 12, 30, 0, 0});
+    tick();
+    ASSERT_EQ(stamps()[0], "2026/12/14");
+
+    if (button) {
+      form->btnStopClick();
+      form->btnCloseClick();
+      EXPECT_EQ(stamps(), (std::vector<std::string>{"", "", "", ""}));
+    } else {
+      ui_->yesNoAnswers.push_back(true);
+      form->StopCloseServer1Click();
+      EXPECT_EQ(stamps(), (std::vector<std::string>{"2026/12/14", "12:30:00", "2026/12/14", "12:30:00"}));
+      EXPECT_TRUE(ui_->logged("Server Stopped"));
+    }
+    EXPECT_TRUE(view.closed);
+    EXPECT_FALSE(cData->QuorvanCommon.connected());
+    EXPECT_FALSE(view.armed(MainTimerId::Main));
+  }
+}
+
+TEST_F(ServiceWindowTest, StopAndCloseAnsweredNoChangesNothing) {
+  startUp();
+  form->btnStartClick();
+  ui_->yesNoAnswers.push_back(false);
+  form->StopCloseServer1Click();
+  ASSERT_EQ(ui_->yesNo.size(), 1u);
+  EXPECT_EQ(ui_->yesNo[0].xMessage, "\rStop & Close Server?");
+  EXPECT_FALSE(view.closed);
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+  EXPECT_FALSE(ui_->logged("Stopping Server...."));
+}
+
+TEST_F(ServiceWindowTest, ShowAndHideLeaveTheServiceRunning) {
+  startUp();
+  form->btnStartClick();
+  form->HideProcessingWindow1Click();
+  EXPECT_FALSE(view.shown);
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+  form->ShowServerProcessing1Click();
+  EXPECT_TRUE(view.shown);
+}
+
+}  // namespace
+}  // namespace qvn
