@@ -28,10 +28,6 @@ void ServiceWindowTest::setEnv(const char* name, const std::optional<std::string
 
 void ServiceWindowTest::SetUp() {
   ServiceTest::SetUp();
-  resetServiceWindow();
-  resetDownloadDriver();
-  resetUploadDriver();
-  resetLogIn();
 
   auto& facts = os::machineFacts();
   facts.programFileVersion = [] { return std::optional<os::FileVersion>(os::FileVersion{3, 7, 5, 0}); };
@@ -90,10 +86,6 @@ void ServiceWindowTest::SetUp() {
 
 void ServiceWindowTest::TearDown() {
   form.reset();
-  resetServiceWindow();
-  resetDownloadDriver();
-  resetUploadDriver();
-  resetLogIn();
   for (const auto& [name, value] : savedEnv_) {
     if (value)
       ::setenv(name.c_str(), value->c_str(), 1);

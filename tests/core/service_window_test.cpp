@@ -179,7 +179,9 @@ TEST_F(ServiceWindowTest, StartUpFailuresCloseTheWindowAfterTheirMessage) {
         EXPECT_EQ(ui_->systemErrors[0].xErrorNo, c.errorNo);
         EXPECT_EQ(ui_->systemErrors[0].xPrgName, "MAIN000");
         EXPECT_EQ(ui_->systemErrors[0].xRoutine, c.routine);
-        if (!c.text.empty()) EXPECT_EQ(ui_->systemErrors[0].xMessage, c.text);
+        if (!c.text.empty()) {
+          EXPECT_EQ(ui_->systemErrors[0].xMessage, c.text);
+        }
         break;
       case Shown::VersionMismatch:
         EXPECT_EQ(ui_->versionMismatches.size(), 1u);
@@ -238,7 +240,9 @@ TEST_F(ServiceWindowTest, AutoStartPressesStartOnlyForAnUpperCaseY) {
     EXPECT_EQ(view.armed(MainTimerId::Main), started);
     EXPECT_EQ(view.visible[MainButton::Stop], started);
     EXPECT_EQ(view.visible[MainButton::Start], !started);
-    if (started) EXPECT_EQ(view.timer(MainTimerId::Main).interval, 30000);
+    if (started) {
+      EXPECT_EQ(view.timer(MainTimerId::Main).interval, 30000);
+    }
     // Arming waits until the start-up handler has ended.
     EXPECT_EQ(view.timer(MainTimerId::Main).startsInsideHandler, 0);
   }

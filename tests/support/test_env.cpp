@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/download_driver.h"
+#include "core/main000.h"
 #include "core/upload_driver.h"
 #include "foundation/data_modules.h"
 #include "foundation/login.h"
@@ -47,6 +48,7 @@ void resetProcessState() {
   AuditRecord = TAuditRecord{};
   resetDownloadDriver();
   resetUploadDriver();
+  resetServiceWindow();
   resetLogIn();
   resetSMS();
   resetSysComms();
