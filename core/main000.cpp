@@ -1,5 +1,8 @@
 #include "core/main000.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "core/cycle_control.h"
@@ -151,7 +154,9 @@ void TfrmMAIN000::btnStartClick() {
   // A Start inside a tick cancels a Stop pressed earlier in the same tick.
   stopPressedInTick_ = false;
   setMainTimer(false);
-  mainTimerIntervalMs_ = sInterval * 1000;
+  // The timer counts milliseconds in an int: a longer interval waits as long as it can.
+  mainTimerIntervalMs_ =
+      static_cast<int>(std::min<std::int64_t>(std::int64_t{sInterval} * 1000, INT_MAX));
   setMainTimer(true);
 }
 
@@ -383,7 +388,8 @@ bool TfrmMAIN000::GetServiceSettings() {
     sQVNStartTime = text("StartTime");
     sQVNEndTime = text("EndTime");
     sQVNAutoStart = text("AutoStart");
-    sInterval = static_cast<int>(services.fieldByName("RunInterval0").asInteger());
+    sInterval = static_cast<int>(
+        std::clamp<std::int64_t>(services.fieldByName("RunInterval0").asInteger(), INT_MIN, INT_MAX));
     sSvrStartDate = text("SvrStartDate");
     sSvrStartTime = text("SvrStartTime");
     sSvrStartMacID = text("SvrStartMacID");

@@ -339,8 +339,7 @@ InteractiveForm::InteractiveForm(ui::InteractiveDialog& dialog, QWidget* parent)
   row->addStretch(1);
   const auto buttonList = dialog.buttons();
   for (std::size_t i = 0; i < buttonList.size(); ++i) {
-    auto* b = makeButton(QString::fromStdString(buttonList[i].name),
-                     toDisplay(buttonList[i].caption).trimmed(), this);
+    auto* b = makeButton(QString::fromStdString(buttonList[i].name), toDisplay(buttonList[i].caption), this);
     const int index = static_cast<int>(i);
     connect(b, &QPushButton::clicked, this, [this, index] {
       syncEdits();

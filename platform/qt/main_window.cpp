@@ -26,6 +26,9 @@ constexpr int kLogRows = 24;
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+  // Only this window's close ends the program: a dialog answered while the window is
+  // hidden would otherwise count as the last window closing and end the service.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   setObjectName(QStringLiteral("frmMAIN000"));
   setWindowTitle(QStringLiteral("Quorvan Branch Server"));
 
@@ -78,6 +81,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   statusBar_ = new StatusPanels({70, 150, 120}, this);
   statusBar_->setObjectName(QStringLiteral("StatusBar1"));
   statusBar_->setText(0, QStringLiteral("MAIN000"));
+  // What the panels show until the start-up has read the service row.
+  statusBar_->setText(1, QStringLiteral("Interval : 999 seconds"));
+  statusBar_->setText(2, QStringLiteral("Version : 9.9.9.1"));
   layout->addWidget(statusBar_);
 
   mnuPopUp_ = new QMenu(this);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 #include "platform/qt/qt_text.h"
 
@@ -77,15 +78,15 @@ void StatusPanels::paintEvent(QPaintEvent*) {
     if (p.ownerDrawn) {
       const KindLook look = lookOf(p.kind);
       painter.fillRect(box, look.background);
+      // Icon 6 and text 30 pixels from the panel's left edge.
       const QIcon icon = style()->standardIcon(look.icon);
       const int side = std::min(16, box.height() - 2);
-      painter.drawPixmap(box.left() + 6, box.top() + (box.height() - side) / 2,
-                         icon.pixmap(side, side));
+      painter.drawPixmap(x + 6, box.top() + (box.height() - side) / 2, icon.pixmap(side, side));
       QFont small = font();
       small.setPointSize(8);
       painter.setFont(small);
       painter.setPen(look.text);
-      const QRect textBox = box.adjusted(30, 0, -2, 0);
+      const QRect textBox(x + 30, box.top(), std::max(0, box.right() - 2 - (x + 30) + 1), box.height());
       painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
                        QFontMetrics(small).elidedText(p.drawnText, Qt::ElideRight, textBox.width()));
     } else {

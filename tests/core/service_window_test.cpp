@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -228,6 +229,29 @@ TEST_F(ServiceWindowTest, UnreachableCommonDatabaseHaltsTheStartUpWithTheWindowO
   EXPECT_FALSE(form->inHandler());
 }
 
+TEST_F(ServiceWindowTest, UnreadableVersionTableShowsItsErrorThenHaltsTheStartUp) {
+  execSql(common(), "DROP TABLE vcVersions");
+  cData->CloseDB_Common();
+  startUp();
+
+  ASSERT_EQ(ui_->systemErrors.size(), 1u);
+  EXPECT_EQ(ui_->systemErrors[0].xErrorNo, "900004");
+  EXPECT_EQ(ui_->systemErrors[0].xRoutine, "sg_CheckEXEVersion");
+  EXPECT_EQ(ui_->systemErrors[0].xMessage.rfind("\rSQL Error on Table: vcVersions :-\r", 0), 0u);
+  // Then the error leaves the start-up: reported at the top, the window stays open.
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(ui_->logTexts().back(), ui_->messages[0].text);
+  EXPECT_FALSE(ui_->logged("Connected to Local Database : QVNSTORE"));
+  EXPECT_FALSE(view.closed);
+  EXPECT_FALSE(view.enabled[MainButton::Start]);
+  EXPECT_TRUE(view.visible[MainButton::Close]);
+
+  // Close still closes it.
+  form->btnCloseClick();
+  EXPECT_TRUE(view.closed);
+  EXPECT_EQ(view.formCloses, 1);
+}
+
 TEST_F(ServiceWindowTest, AutoStartPressesStartOnlyForAnUpperCaseY) {
   for (const std::string flag : {"Y", "y", "N", ""}) {
     SCOPED_TRACE("AutoStart '" + flag + "'");
@@ -281,6 +305,16 @@ TEST_F(ServiceWindowTest, IntervalZeroNeverArmsTheTimer) {
     EXPECT_EQ(view.timer(MainTimerId::Main).starts, 0);
     EXPECT_TRUE(view.visible[MainButton::Stop]);
   }
+}
+
+TEST_F(ServiceWindowTest, AnIntervalBeyondTheTimersReachWaitsAsLongAsItCan) {
+  // 3,000,000 seconds is more milliseconds than the timer's int holds.
+  setServiceRow("[RunInterval0] = 3000000");
+  startUp();
+  EXPECT_EQ(view.panels[1], "Run Interval: 3000000 Secs");
+  form->btnStartClick();
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+  EXPECT_EQ(view.timer(MainTimerId::Main).interval, INT_MAX);
 }
 
 // ---- the cycle ----

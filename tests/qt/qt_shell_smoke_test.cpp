@@ -5,11 +5,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdlib>
 #include <memory>
 
 #include "core/main_view.h"
+#include "foundation/supervisor_override.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_ui_port.h"
@@ -54,6 +57,9 @@ TEST_F(QtShellTest, ServiceWindowHasItsPartsAndForwardsToItsHandlers) {
   EXPECT_EQ(window.button(MainButton::Close)->text(), "  &Close ");
   EXPECT_FALSE(window.button(MainButton::Stop)->isVisible());
   EXPECT_EQ(window.statusBar()->text(0), "MAIN000");
+  EXPECT_EQ(window.statusBar()->text(1), "Interval : 999 seconds");
+  EXPECT_EQ(window.statusBar()->text(2), "Version : 9.9.9.1");
+  EXPECT_EQ(window.label(MainLabel::Branch)->text(), "Branch:");
   QStringList items;
   for (QAction* a : window.popUpMenu()->actions())
     items << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -87,6 +93,37 @@ TEST_F(QtShellTest, ServiceWindowHasItsPartsAndForwardsToItsHandlers) {
   allowClose = true;
   window.closeWindow();
   EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(formCloses, 1);
+}
+
+// With the window hidden the service goes on: answering a dialog must not end the
+// program as the last window closing would; closing the hidden window still does.
+TEST_F(QtShellTest, AHiddenWindowKeepsTheProgramRunningThroughDialogs) {
+  MainWindow window;
+  QtUiPort port;
+  port.setEchoToStdout(false);
+  port.setMainWindow(&window);
+  int formCloses = 0;
+  MainWindowHandlers handlers;
+  handlers.closeQuery = [] { return true; };
+  handlers.formClose = [&] { ++formCloses; };
+  window.setHandlers(handlers);
+  window.show();
+  window.hideWindow();
+
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(50, [] {
+      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->accept();
+    });
+    port.showMessage({"", "SQL Error", ui::MessageIcon::Error, ui::MessageButtons::Ok});
+    QTimer::singleShot(300, [] { QCoreApplication::exit(7); });
+  });
+  EXPECT_EQ(QApplication::exec(), 7);
+  EXPECT_EQ(formCloses, 0);
+
+  QTimer::singleShot(0, [&] { window.closeWindow(); });
+  QTimer::singleShot(3000, [] { QCoreApplication::exit(9); });
+  EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_EQ(formCloses, 1);
 }
 
@@ -161,6 +198,37 @@ TEST_F(QtShellTest, InteractiveDialogHandsActionsToItsLogic) {
   form.button(0)->click();
   EXPECT_EQ(logic.code, "S1");
   EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// The supervisor over-rides as the operator sees them: captions exactly as the suite
+// writes them, the double one's edits under their two headings.
+TEST_F(QtShellTest, SupervisorOverRideDialogsShowTheirOwnCaptions) {
+  const auto captions = [](const InteractiveForm& form) {
+    QStringList texts;
+    for (int i = 0; form.button(i); ++i) texts << form.button(i)->text();
+    return texts;
+  };
+
+  TfrmCMN900 single;
+  InteractiveForm singleForm(single);
+  EXPECT_EQ(singleForm.windowTitle(), "Supervisor Over-Ride Code Required");
+  EXPECT_EQ(captions(singleForm), (QStringList{"   &Cancel", "   &Proceed"}));
+  EXPECT_EQ(singleForm.edit(0)->objectName(), "edSuperCode");
+  EXPECT_EQ(singleForm.edit(1)->echoMode(), QLineEdit::Password);
+  QStringList singleLabels;
+  for (const QLabel* l : singleForm.findChildren<QLabel*>()) singleLabels << l->text();
+  EXPECT_TRUE(singleLabels.contains("Supervisor Code"));
+  EXPECT_TRUE(singleLabels.contains("Password"));
+
+  TfrmCMN901 twice;
+  InteractiveForm doubleForm(twice);
+  EXPECT_EQ(doubleForm.windowTitle(), "Double Supervisor Over-Ride Required");
+  EXPECT_EQ(captions(doubleForm), (QStringList{"Cancel", " Proceed"}));
+  QStringList headings;
+  for (const QGroupBox* box : doubleForm.findChildren<QGroupBox*>()) headings << box->title();
+  EXPECT_EQ(headings, (QStringList{"First Supervisor", "Second Supervisor"}));
+  EXPECT_EQ(doubleForm.edit(2)->objectName(), "edSuper2");
+  EXPECT_EQ(doubleForm.edit(3)->echoMode(), QLineEdit::Password);
 }
 
 }  // namespace
