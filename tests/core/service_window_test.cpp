@@ -421,6 +421,40 @@ TEST_F(ServiceWindowTest, AFailedStartStampIsReportedAndTheTickGoesOnToDisconnec
   EXPECT_TRUE(view.armed(MainTimerId::Main));
 }
 
+// The stamp statements exactly as written, kept by the common database's error file
+// when they fail; a failed last-run stamp is reported and the tick still disconnects.
+TEST_F(ServiceWindowTest, FailedStampsKeepTheirStatementAndTheTickStillDisconnects) {
+  addHeadOfficeTrigger("TSTDL", "A");
+  startUp();
+  form->btnStartClick();
+  // The module takes the service row's table away while the tick runs.
+  downloadDispatchTable = {{.match = TriggerMatch::Whole, .code = "TSTDL", .entry = [this] {
+                              execSql(common(), "ALTER TABLE vcServices RENAME TO vcServicesGone");
+                              HeadOfficeTrigger.Status = "9";
+                              return true;
+                            }}};
+  os::setFixedNow({2026, 12, 14, 13, 45, 6, 0});
+  tick();
+
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(ui_->messages[0].text, "Error Updating Last Run Date");
+  EXPECT_EQ(os::readFile(gExePath + "CMNSQLError.TXT"),
+            "UPDATE vcServices SET [SvrLastRunDate] = '2026/12/14',[SvrLastRunTime] = '13:45:06' "
+            "WHERE RecID = '1' ;");
+  EXPECT_FALSE(gData->Quorvan.connected());
+  EXPECT_FALSE(gData->RemoteDB.connected());
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+
+  // The next tick cannot stamp its start either.
+  ui_->messages.clear();
+  tick();
+  ASSERT_EQ(ui_->messages.size(), 1u);
+  EXPECT_EQ(ui_->messages[0].text, "Error Updating Server Start Time");
+  EXPECT_EQ(os::readFile(gExePath + "CMNSQLError.TXT"),
+            "UPDATE vcServices SET [SvrStartDate] = '2026/12/14',[SvrStartTime] = '13:45:06',"
+            "[SvrLastRunDate] = '2026/12/14',[SvrLastRunTime] = '13:45:06' WHERE RecID = '1' ;");
+}
+
 TEST_F(ServiceWindowTest, ATickNeverStartsInsideAnother) {
   startUp();
   form->btnStartClick();
