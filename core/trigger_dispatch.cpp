@@ -56,12 +56,6 @@ DispatchResult dispatchTrigger(const TriggerDispatchTable& table, TTriggerRecord
   return result;
 }
 
-bool isBlankText(const std::string& text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) > ' ') return false;
-  return true;
-}
-
 std::string firstCharacters(const std::string& text, std::size_t count) {
   std::size_t pos = 0;
   for (std::size_t n = 0; n < count && pos < text.size(); ++n) {

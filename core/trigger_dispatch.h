@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/run_log.h"
+#include "foundation/text_trim.h"
 
 namespace qvn {
 
@@ -60,9 +61,6 @@ struct DispatchResult {
 // first message even when a later route on the same row succeeds or fails too.
 // An exception from an entry is not caught.
 DispatchResult dispatchTrigger(const TriggerDispatchTable& table, TTriggerRecord& trigger);
-
-// TxTp blank after trimming (every character up to and including the blank).
-bool isBlankText(const std::string& text);
 
 // The first `count` characters of a UTF-8 text (a character is never cut in two).
 std::string firstCharacters(const std::string& text, std::size_t count);

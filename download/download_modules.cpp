@@ -6,19 +6,48 @@
 
 namespace qvn {
 
-// One route per test, in the order the driver runs them. A module not in this list
-// leaves its types unhandled (status "5"); it adds its own route at its place in the
-// order: STKMS, STKMAL, STKSP, STKPAL, STKDEP, STKSD, STKC0-STKC4, STKPS, STKPR, STKVR,
-// STKVX, STKXA, STKXC, POSLBC, POSLBX, DSPINV, SYSBR, SYSUSG, SYSUS, SYSREP, SYSASM, SYSMSG.
+// One route per test, in the order the driver runs them; the tests are independent of
+// one another ("SYSUSG" passes both its own and the "SYSUS" test). A route without an
+// entry leaves its rows unhandled (status "5") until its module is built; the module
+// then only sets its entry here.
 void registerDownloadModules() {
   using enum TriggerMatch;
+  using enum FailureText;
+  const std::string stockCode = " - STKMaster: Stock Code : ";
+  const std::string departments = "ERROR - Department Updates NOT processed";
+  auto category = [](char n) {
+    return std::string("ERROR - Stock Category ") + n + " NOT processed : ";
+  };
   downloadDispatchTable = {
-      {FirstFive, "STKMS", stkms_Process, FailureText::ModuleMessage, "",
-       SuccessDetail::StockCodeAndLink, " - STKMaster: Stock Code : "},
-      {Whole, "STKMAL", stkfms_Process, FailureText::ModuleMessage, "", SuccessDetail::Fixed,
+      {FirstFive, "STKMS", stkms_Process, ModuleMessage, "", SuccessDetail::StockCodeAndLink, stockCode},
+      {Whole, "STKMAL", stkfms_Process, ModuleMessage, "", SuccessDetail::Fixed,
        " - STKMaster: Range FULL Stock Master"},
-      {Whole, "STKPAL", stkfms_Process, FailureText::ModuleMessage, "", SuccessDetail::Fixed,
+      {FirstFive, "STKSP", {}, ModuleMessage, "", SuccessDetail::StockCodeAndLink,  // stksp_Process
+       " - Prices: Stock Code : "},
+      {Whole, "STKPAL", stkfms_Process, ModuleMessage, "", SuccessDetail::Fixed,
        " - STKMaster: Range FULL Stock Prices"},
+      {Whole, "STKDEP", {}, Fixed, departments},         // stkdp_Process
+      {FirstFive, "STKSD", {}, Fixed, departments},      // stksd_Process
+      {FirstFive, "STKC0", {}, FixedWithStockCode, category('0')},  // stkc0_Process
+      {FirstFive, "STKC1", {}, FixedWithStockCode, category('1')},  // stkc1_Process
+      {FirstFive, "STKC2", {}, FixedWithStockCode, category('2')},  // stkc2_Process
+      {FirstFive, "STKC3", {}, FixedWithStockCode, category('3')},  // stkc3_Process
+      {FirstFive, "STKC4", {}, FixedWithStockCode, category('4')},  // stkc4_Process
+      {FirstFive, "STKPS", {}},   // stkps_Process
+      {FirstFive, "STKPR", {}},   // stkpr_Process
+      {FirstFive, "STKVR", {}},   // stkvr_Process
+      {FirstFive, "STKVX", {}},   // stkvp_Process
+      {FirstFive, "STKXA", {}},   // stkcp_Process
+      {FirstFive, "STKXC", {}},   // stkpc_Process
+      {Whole, "POSLBC", {}},      // shq_LBC_Process
+      {Whole, "POSLBX", {}},      // shq_LBX_Process
+      {Whole, "DSPINV", {}},      // shq_DSPINV_Process
+      {FirstFive, "SYSBR", {}},   // sysbr_Process
+      {Whole, "SYSUSG", {}},      // sysusg_Process
+      {FirstFive, "SYSUS", {}},   // sysus_Process
+      {Whole, "SYSREP", {}},      // sysrep_Process
+      {Whole, "SYSASM", {}},      // sysasm_Process
+      {Whole, "SYSMSG", {}},      // sysmsg_Process
   };
 }
 

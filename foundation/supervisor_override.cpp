@@ -2,6 +2,8 @@
 // Passwords are compared and never shown, logged or put into a message.
 #include "foundation/supervisor_override.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <string>
 
@@ -18,6 +20,16 @@ std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Two typed supervisor codes name the same user when the database would find the same
+// row for both: its text comparisons ignore case and trailing blanks.
+bool sameUserCode(const std::string& a, const std::string& b) {
+  const std::string x = trimmed(a);
+  const std::string y = trimmed(b);
+  return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](unsigned char p, unsigned char q) {
+           return std::toupper(p) == std::toupper(q);
+         });
 }
 
 void setReadOptions(db::Query& query) {
@@ -239,7 +251,8 @@ bool TfrmCMN901::VerifySupervisor(int n) {
   const std::string number = std::to_string(n);
   const std::string& code = n == 1 ? edSuper1 : edSuper2;
   const std::string& password = n == 1 ? edPswd1 : edPswd2;
-  if (n == 2 && trimmed(edSuper1) == trimmed(edSuper2)) {
+  // One supervisor must not confirm a double over-ride alone by writing the code twice.
+  if (n == 2 && sameUserCode(edSuper1, edSuper2)) {
     showError("Both Supervisor Codes cannot be the same");
     return false;
   }

@@ -122,10 +122,19 @@ int sg_TimeToSeconds(const std::string& Time) {
   const std::string minutes =
       colon == std::string::npos ? std::string() : copyText(Time, static_cast<long>(colon) + 2, 2);
   const std::string seconds = lastChars(Time, 2);
-  const std::int64_t total =
-      db::parseInteger(hours) * 3600 + db::parseInteger(minutes) * 60 + db::parseInteger(seconds);
-  if (total > std::numeric_limits<int>::max() || total < std::numeric_limits<int>::min())
+  const std::int64_t h = db::parseInteger(hours);
+  const std::int64_t m = db::parseInteger(minutes);
+  const std::int64_t s = db::parseInteger(seconds);
+  // Each part is bounded before it is multiplied, so no product can overflow.
+  constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+  const auto fits = [&](std::int64_t part, std::int64_t factor) {
+    return part <= kMax / factor && part >= kMin / factor;
+  };
+  if (!fits(h, 3600) || !fits(m, 60) || !fits(s, 1))
     throw db::ConversionError("'" + Time + "' is not a valid time");
+  const std::int64_t total = h * 3600 + m * 60 + s;
+  if (total > kMax || total < kMin) throw db::ConversionError("'" + Time + "' is not a valid time");
   return static_cast<int>(total);
 }
 
@@ -160,7 +169,9 @@ double sg_StrToFloatDef(const std::string& Text) {
 }
 
 double sg_RoundTo(double Value, int Digits) {
-  const long digits = std::labs(static_cast<long>(Digits));
+  // Widened first: the magnitude of the smallest int does not fit in an int (or a
+  // 32-bit long).
+  const long long digits = std::llabs(static_cast<long long>(Digits));
   if (digits > 20) throw std::out_of_range("RoundTo: more than 20 decimals");
   if (!std::isfinite(Value)) return Value;
   const long double factor = std::pow(10.0L, static_cast<long double>(digits));

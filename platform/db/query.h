@@ -44,7 +44,8 @@ class Query {
   // Provider options ("CursorType", "FetchAll"): accepted; every open fetches all rows.
   void setOption(const std::string& name, const std::string& value);
 
-  // Parameters by name (without the colon), kept until clearParams or new SQL text.
+  // Parameters by name (without the colon), kept until clearParams; new SQL text keeps
+  // them, and only the names the text holds are bound.
   void setParam(const std::string& name, Value value);
   void clearParams() { params_.clear(); }
 

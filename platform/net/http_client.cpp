@@ -54,6 +54,12 @@ std::size_t readHeader(char* data, std::size_t size, std::size_t count, void* ta
   return size * count;
 }
 
+// The first positive one of: the request's own limit, the process default, the built-in one.
+long limitMs(std::optional<long> requested, long processDefault, long builtIn) {
+  if (requested && *requested > 0) return *requested;
+  return processDefault > 0 ? processDefault : builtIn;
+}
+
 void check(CURLcode code, const char* what) {
   if (code != CURLE_OK) throw HttpError(std::string(what) + ": " + curl_easy_strerror(code));
 }
@@ -89,10 +95,15 @@ HttpResponse perform(const HttpRequest& request) {
   const std::string& caFile = request.caFile ? *request.caFile : httpDefaults.caFile;
   if (!caFile.empty()) check(curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str()), "TLS setup");
 
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
-                   request.connectTimeoutMs.value_or(httpDefaults.connectTimeoutMs));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
-                   request.totalTimeoutMs.value_or(httpDefaults.totalTimeoutMs));
+  // To curl 0 means "wait for ever" and a negative value is refused (leaving no limit):
+  // either would let a stalled server hold the service's one thread.
+  const HttpDefaults builtIn;
+  check(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                         limitMs(request.connectTimeoutMs, httpDefaults.connectTimeoutMs, builtIn.connectTimeoutMs)),
+        "HTTP client setup");
+  check(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
+                         limitMs(request.totalTimeoutMs, httpDefaults.totalTimeoutMs, builtIn.totalTimeoutMs)),
+        "HTTP client setup");
 
   if (request.basicAuth) {
     curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));

@@ -33,7 +33,9 @@ struct HttpRequest {
   std::string body;
   std::optional<BasicAuth> basicAuth;  // sent with the first request
   std::string userAgent;
-  std::optional<long> connectTimeoutMs;  // unset: httpDefaults
+  // Unset, 0 or less: httpDefaults (and when that is 0 or less too, 10 s and 30 s), so
+  // no request waits without a limit.
+  std::optional<long> connectTimeoutMs;
   std::optional<long> totalTimeoutMs;
   std::optional<std::string> caFile;
 };

@@ -336,5 +336,73 @@ TEST_F(DownloadDriverTest, StockMasterTypesReachTheStockMasterDownload) {
   EXPECT_EQ(column(full, "ReturnMsg"), "NO Source Data Found");
 }
 
+TEST_F(DownloadDriverTest, TypesOfModulesNotYetBuiltEndUnhandled) {
+  registerDownloadModules();
+  std::vector<std::string> ids;
+  for (const char* txTp : {"STKSP1", "STKDEP", "STKC0A", "STKXC1", "POSLBC", "SYSUSG", "SYSMSG"})
+    ids.push_back(queue({.txTp = txTp, .stockCode = "A1", .linkCode = "L7"}));
+
+  shq_ReadSvrTrig();
+
+  for (const auto& id : ids) {
+    EXPECT_EQ(column(id, "Status"), "5") << id;
+    EXPECT_EQ(column(id, "ReturnMsg"), "Transaction Type NOT Handled by the Server") << id;
+  }
+}
+
+// What a row of the registered table stores once its module is there and ends as told.
+struct RegisteredCase {
+  const char* name;
+  std::string txTp;
+  bool succeeds;
+  std::string status;
+  std::string message;
+  std::vector<std::string> modules;
+  friend void PrintTo(const RegisteredCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RegisteredRouteTest : public DownloadDriverTest,
+                            public ::testing::WithParamInterface<RegisteredCase> {};
+
+TEST_P(RegisteredRouteTest, StoresTheTextsOfItsRoute) {
+  const RegisteredCase& c = GetParam();
+  registerDownloadModules();
+  // Stand-ins for the modules later work adds, each at its own place in the order.
+  for (TriggerRoute& r : downloadDispatchTable) {
+    if (r.entry) continue;
+    r.entry = [this, code = r.code, ok = c.succeeds] {
+      calls.push_back(code);
+      if (ok) HeadOfficeTrigger.Status = "9";
+      HeadOfficeTrigger.ReturnMsg = "module text";
+      return ok;
+    };
+  }
+  const std::string id = queue({.txTp = c.txTp, .stockCode = "A1", .linkCode = "L7"});
+
+  shq_ReadSvrTrig();
+
+  EXPECT_EQ(column(id, "Status"), c.status);
+  EXPECT_EQ(column(id, "ReturnMsg"), c.message);
+  EXPECT_EQ(calls, c.modules);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegisteredRouteTest,
+    ::testing::Values(
+        RegisteredCase{"PricesDetail", "STKSPU", true, "9",
+                       "Processed Successfully - Prices: Stock Code : A1 [L7]", {"STKSP"}},
+        RegisteredCase{"DepartmentText", "STKDEP", false, "2",
+                       "ERROR - Department Updates NOT processed", {"STKDEP"}},
+        RegisteredCase{"SubDepartmentText", "STKSD1", false, "2",
+                       "ERROR - Department Updates NOT processed", {"STKSD"}},
+        RegisteredCase{"CategoryText", "STKC3A", false, "2",
+                       "ERROR - Stock Category 3 NOT processed : A1", {"STKC3"}},
+        RegisteredCase{"ModuleMessage", "STKVX1", false, "2", "module text", {"STKVX"}},
+        RegisteredCase{"NoDetail", "DSPINV", true, "9", "Processed Successfully", {"DSPINV"}},
+        RegisteredCase{"UserGroupsThenUsers", "SYSUSG", true, "9", "Processed Successfully",
+                       {"SYSUSG", "SYSUS"}},
+        RegisteredCase{"UsersOnly", "SYSUSA", true, "9", "Processed Successfully", {"SYSUS"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qvn

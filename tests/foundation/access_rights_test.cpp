@@ -375,6 +375,8 @@ TEST_F(DoubleOverrideTest, EachSupervisorIsChecked) {
     const char* focus;
   } cases[] = {
       {"BOSS", "secret", " BOSS ", "secret", "Both Supervisor Codes cannot be the same", "edSuper2"},
+      // The database finds the same row for both: one supervisor, not two.
+      {"BOSS", "secret", "boss", "secret", "Both Supervisor Codes cannot be the same", "edSuper2"},
       {"NOBODY", "x", "CHIEF", "pw2", "Supervisor 1 Code entered is Invalid", "edSuper1"},
       {"BOSS", "secret", "NOBODY", "x", "Supervisor 2 Code entered is Invalid", "edSuper2"},
       {"BOSS", "secret ", "CHIEF", "pw2", "Password for Supervisor 1 is INVALID", "edSuper1"},

@@ -8,6 +8,7 @@
 #include "foundation/sql_text.h"
 #include "platform/db/value.h"
 #include "platform/os/ini_file.h"
+#include "platform/os/program.h"
 #include "tests/support/test_env.h"
 
 namespace qvn::test {
@@ -209,6 +210,29 @@ TEST_F(LogInTest, AClosedPeriodIsOpenedWhenAnEarlierPeriodExists) {
   EXPECT_EQ(gCurrentAP, 202612);
 }
 
+TEST_F(LogInTest, APeriodWhoseOpeningFailsInTheBatchIsNotOpen) {
+  // The table refuses to open December, so the update fails in the database.
+  execSql(store(),
+          "DROP TABLE SysAP;"
+          "CREATE TABLE SysAP ( [RecID] INTEGER PRIMARY KEY AUTOINCREMENT, [CO] TEXT COLLATE QVNTEXT DEFAULT '', "
+          "[AP] INTEGER DEFAULT 0, [FromDate] TEXT COLLATE QVNTEXT DEFAULT '', [ToDate] TEXT COLLATE QVNTEXT "
+          "DEFAULT '', [APActive] TEXT COLLATE QVNTEXT DEFAULT '', [APOpen] TEXT COLLATE QVNTEXT DEFAULT '' "
+          "CHECK ([APOpen] <> 'Y' OR [AP] <> 202612) );"
+          "INSERT INTO SysAP ([CO],[AP],[FromDate],[ToDate],[APActive],[APOpen]) "
+          "VALUES ('01',202611,'2026/11/01','2026/11/30','Y','N');"
+          "INSERT INTO SysAP ([CO],[AP],[FromDate],[ToDate],[APActive],[APOpen]) "
+          "VALUES ('01',202612,'2026/12/01','2026/12/31','N','N');");
+
+  EXPECT_FALSE(logIn());
+
+  EXPECT_EQ(gErrorMessage, "Accounting Period for : 2026/12/14 is NOT OPEN");
+  ASSERT_EQ(ui_->messages.size(), 1u);  // the execute routine's "SQL Error" box
+  EXPECT_EQ(ui_->messages[0].text.rfind("SQL Error\r", 0), 0u) << ui_->messages[0].text;
+  EXPECT_EQ(os::readFile(gExePath + "SQL" + os::kPathSeparator + "SQLError-Quorvan.TXT"),
+            "UPDATE SYSAP SET [Apactive] = 'Y',[Apopen] = 'Y' WHERE CO = '01' AND AP = '202612' ;");
+  EXPECT_EQ(storeValue("SELECT [APOpen] || [APActive] FROM SysAP WHERE [AP] = 202612"), "NN");
+}
+
 TEST_F(LogInTest, AClosedFirstPeriodCannotBeOpened) {
   execSql(store(), "DELETE FROM SysAP WHERE [AP] = 202611; UPDATE SysAP SET [APOpen] = 'N'");
   EXPECT_FALSE(logIn());
@@ -325,6 +349,8 @@ TEST_F(LogInTest, ReadErrorsShowTheSystemErrorThenFailOrRaise) {
        "sli_SharedBranches"},
       {"currency", false, "SysCurrencyMst", true, "999999", "SQL Error on Table: SysCurrencyMst :-", kQueryUnitName,
        "sli_LoadCCYDetails"},
+      {"default bank", false, "GLGBankMaster", true, "999999", "SQL Error on Table: GLGBankMaster :-", kQueryUnitName,
+       "sli_LoadDefaultBank"},
       {"program list", true, "vcMainMenu", true, "500008", "SQL Error on Table: vcMainMenu", "SysLogIn",
        "sli_LoadVisProgs"},
       {"birthdays", false, "EMPMaster", true, "999999", "SQL Error on Table: [EMPMaster] :-", kQueryUnitName,
@@ -332,6 +358,7 @@ TEST_F(LogInTest, ReadErrorsShowTheSystemErrorThenFailOrRaise) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    addParam("C", "", 69, "B1");  // so that the default bank is read
     execSql(c.commonTable ? common() : store(), std::string("DROP TABLE ") + c.drop);
     bool raised = false;
     try {

@@ -1,6 +1,7 @@
 // Dates, times, timestamps and numbers as the suite writes them.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "foundation/data_modules.h"
@@ -94,6 +95,7 @@ TEST(TextDateTest, RoundToTiesToEven) {
   EXPECT_NO_THROW(sg_RoundTo(1.5, -20));
   EXPECT_THROW(sg_RoundTo(1.5, 21), std::out_of_range);
   EXPECT_THROW(sg_RoundTo(1.5, -21), std::out_of_range);
+  EXPECT_THROW(sg_RoundTo(1.5, std::numeric_limits<int>::min()), std::out_of_range);
 }
 
 TEST(TextDateTest, TimeToSeconds) {
@@ -105,7 +107,10 @@ TEST(TextDateTest, TimeToSeconds) {
                         {"0:00:00", 0},      {"", 0},            {"   ", 0},
                         {"100:00:01", 360001}};
   for (const auto& c : cases) EXPECT_EQ(sg_TimeToSeconds(c.time), c.seconds) << c.time;
-  for (const char* time : {"07:0x:09", "ab:05:09", "07:05:x9", "0705", "7:05:09 PM"})
+  // Parts too large for the result fail as a conversion, never as an overflow.
+  for (const char* time : {"07:0x:09", "ab:05:09", "07:05:x9", "0705", "7:05:09 PM",
+                           "9000000000000000000:00:00", "-9000000000000000000:00:00",
+                           "596524:00:00"})
     EXPECT_THROW(sg_TimeToSeconds(time), db::ConversionError) << time;
 }
 

@@ -90,10 +90,13 @@ TEST_F(HttpClientTest, RequestsWithoutAnAnswerFail) {
       {"certificate for another host", wrongName.baseUrl(), 5000, "127.0.0.1"},
       {"refused connection", "http://127.0.0.1:" + std::to_string(unusedLocalPort()) + "/", 5000, "onnect"},
       {"time-out", stalled.baseUrl(), 300, "timed out"},
+      {"a time-out of 0 is the default, not for ever", stalled.baseUrl(), 0, "timed out"},
+      {"a negative time-out is the default", stalled.baseUrl(), -1, "timed out"},
       {"not an http address", "ftp://127.0.0.1/file", 5000, "http://"},
       {"no scheme", "action=message_send&username=u&password=secret", 5000, "http://"},
   };
   net::httpDefaults.caFile = ca_.caFile();
+  net::httpDefaults.totalTimeoutMs = 300;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     net::HttpRequest request;
