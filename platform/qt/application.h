@@ -1,0 +1,31 @@
+#pragma once
+// The service's Qt application behind a header free of Qt: the program entry hands in
+// its window logic and gets the event loop.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/main_view.h"
+
+namespace qvn::qt {
+
+// What the window logic does with each event of the service window.
+struct ServiceEvents {
+  std::function<void()> startTimer, mainTimer;
+  std::function<void()> startClick, stopClick, closeClick;
+  std::function<void()> showProcessing, hideProcessing, stopAndClose;
+  std::function<bool()> closeQuery;  // may the window close now?
+  std::function<void()> formClose;
+  std::function<void(const std::vector<std::string>& arguments)> create;
+};
+
+// Builds the application (Qt's offscreen platform when there is no display), the UI
+// port and the service window; `wire` gets the window's view and answers the logic's
+// events. Then shows the window, creates the form with the command-line arguments and
+// runs the event loop until the window closes. A first SIGTERM or SIGINT closes the
+// window as the operator would (after a running cycle ends); a second one ends the
+// event loop at once.
+int runServiceApplication(int argc, char* argv[],
+                          const std::function<ServiceEvents(MainView& view)>& wire);
+
+}  // namespace qvn::qt
