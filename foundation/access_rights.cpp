@@ -14,6 +14,7 @@
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
 #include "foundation/supervisor_override.h"
+#include "foundation/text_trim.h"
 #include "platform/db/query.h"
 #include "platform/ui/ui_port.h"
 
@@ -21,12 +22,6 @@ namespace qvn {
 namespace {
 
 constexpr const char* kLoadAccessUnit = "SysLoadAccess";
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::string accessKey(const std::string& modCode, int accessNo) {
   return modCode + "_" + std::to_string(accessNo);
@@ -39,7 +34,7 @@ void setReadOptions(db::Query& query) {
 
 bool isUtilityAdministrator(const std::string& userCode) {
   const auto admins = utilityAdministrators();
-  return std::find(admins.begin(), admins.end(), trimmed(userCode)) != admins.end();
+  return std::find(admins.begin(), admins.end(), trimmedText(userCode)) != admins.end();
 }
 
 std::string unitPrefix(const char* routine) {
@@ -56,7 +51,7 @@ std::vector<std::string> utilityAdministrators() {
   std::size_t start = 0;
   for (;;) {
     const auto comma = text.find(',', start);
-    std::string code = trimmed(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    std::string code = trimmedText(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (!code.empty()) codes.push_back(std::move(code));
     if (comma == std::string::npos) break;
     start = comma + 1;

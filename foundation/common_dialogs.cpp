@@ -6,12 +6,11 @@
 #include "foundation/run_log.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
+#include "foundation/text_trim.h"
 #include "platform/ui/ui_port.h"
 
 namespace qvn {
 namespace {
-
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 }  // namespace
 
@@ -36,11 +35,11 @@ void sg_ShowSystemError(const std::string& ErrorNo, const std::string& Message,
   dialog.xRoutine = Routine;
   dialog.xPrgName = PrgName;
   dialog.xVersion = gExeVersion;
-  if (!isBlank(gPendingLogMsg)) {
+  if (!isBlankText(gPendingLogMsg)) {
     dialog.xLogMsg = gPendingLogMsg;
     gPendingLogMsg.clear();
   }
-  if (isBlank(gErrorComment)) {
+  if (isBlankText(gErrorComment)) {
     dialog.showComments = false;
     dialog.height = 320;
   }

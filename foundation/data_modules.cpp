@@ -1,6 +1,5 @@
 #include "foundation/data_modules.h"
 
-#include <cctype>
 #include <cstdio>
 #include <exception>
 
@@ -9,16 +8,12 @@
 #include "foundation/run_log.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
+#include "foundation/text_trim.h"
 #include "platform/os/program.h"
 #include "platform/ui/ui_port.h"
 
 namespace qvn {
 namespace {
-
-std::string upper(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // A driver may echo parts of what it was given; a password must never travel on.
 std::string withoutSecret(std::string text, const std::string& secret) {
@@ -120,7 +115,7 @@ void closeAll(const std::vector<db::Query*>& queries) {
 }  // namespace
 
 bool sg_AddSQL(const std::string& Stmt, const std::string& Mode) {
-  if (upper(Mode) == "NEW") gSQLMemo1.clear();
+  if (upperText(Mode) == "NEW") gSQLMemo1.clear();
   gSQLMemo1.add(Stmt + " ;");
   return true;
 }

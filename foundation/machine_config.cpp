@@ -2,18 +2,12 @@
 
 #include "foundation/run_log.h"
 #include "foundation/session.h"
+#include "foundation/text_trim.h"
 #include "platform/os/ini_file.h"
 #include "platform/os/program.h"
 
 namespace qvn {
 namespace {
-
-std::string trimText(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 void readDBSettings(const os::IniFile& ini, const std::string& section, TDBSettings& db) {
   db.Connector = ini.readString(section, "Connector", "");
@@ -103,13 +97,13 @@ bool sg_ReadMachineConfig() {
   gFormat = mc.Format;
   gCO = mc.TillCompany;
   gBranch = mc.TillBranch;
-  gSessionKey = trimText(mc.TillCompany) + "-" + trimText(mc.TillBranch);
+  gSessionKey = trimmedText(mc.TillCompany) + "-" + trimmedText(mc.TillBranch);
 
-  if (trimText(mc.CommonSvrCat) == "ALL") mc.CommonSvrCat.clear();
+  if (trimmedText(mc.CommonSvrCat) == "ALL") mc.CommonSvrCat.clear();
   gSvrCat = mc.CommonSvrCat;
 
   for (TDBSettings* db : {&mc.Till, &mc.Local, &mc.Common}) {
-    if (trimText(db->Connector).empty()) db->Connector = gDefConnector;
+    if (trimmedText(db->Connector).empty()) db->Connector = gDefConnector;
   }
   gTillConnector = mc.Till.Connector;
   gLocalConnector = mc.Local.Connector;
@@ -126,18 +120,18 @@ std::string sg_BuildConnectString(const std::string& Host, const std::string& Da
 }
 
 std::string sg_SessionFilePath() {
-  return gExePath + "Session" + os::kPathSeparator + "qvnSSN-" + trimText(gSessionKey) + ".ini";
+  return gExePath + "Session" + os::kPathSeparator + "qvnSSN-" + trimmedText(gSessionKey) + ".ini";
 }
 
 void sg_WriteSessionValue(const std::string& Key, const std::string& Value) {
-  const std::string sessionKey = trimText(gSessionKey);
+  const std::string sessionKey = trimmedText(gSessionKey);
   if (!plainFileNamePart(sessionKey)) {
     sys_LogMsg("Session file not written: the session key [" + sessionKey +
                "] is not a plain file name");
     return;
   }
   os::IniFile ini(sg_SessionFilePath());
-  ini.writeString("qvn" + trimText(gModCode), Key, Value);
+  ini.writeString("qvn" + trimmedText(gModCode), Key, Value);
 }
 
 }  // namespace qvn

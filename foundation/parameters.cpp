@@ -11,6 +11,7 @@
 #include "foundation/data_modules.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
+#include "foundation/text_trim.h"
 #include "platform/db/query.h"
 
 namespace qvn {
@@ -61,12 +62,6 @@ bool sameText(const std::string& a, const std::string& b) {
          });
 }
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string paramKey(const std::string& code, int number) { return code + "_" + std::to_string(number); }
 
 void setReadOptions(db::Query& query) {
@@ -83,7 +78,7 @@ std::string paramCodeOf(const std::string& parmType, const std::string& modCode)
     case 'U':
       return "USER";
     default:
-      return trimmed(modCode);
+      return trimmedText(modCode);
   }
 }
 

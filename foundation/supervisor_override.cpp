@@ -11,22 +11,17 @@
 #include "foundation/data_modules.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
+#include "foundation/text_trim.h"
 #include "platform/db/query.h"
 
 namespace qvn {
 namespace {
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // Two typed supervisor codes name the same user when the database would find the same
 // row for both: its text comparisons ignore case and trailing blanks.
 bool sameUserCode(const std::string& a, const std::string& b) {
-  const std::string x = trimmed(a);
-  const std::string y = trimmed(b);
+  const std::string x = trimmedText(a);
+  const std::string y = trimmedText(b);
   return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](unsigned char p, unsigned char q) {
            return std::toupper(p) == std::toupper(q);
          });
@@ -122,7 +117,7 @@ void TfrmCMN900::acProceedExecute() {
     return;
   }
 
-  if (trimmed(edSuperPswd) != trimmed(sUserPswd)) {
+  if (trimmedText(edSuperPswd) != trimmedText(sUserPswd)) {
     showError("The password entered is INVALID");
     setFocus(kSuperPswd);
     return;
@@ -215,13 +210,13 @@ void TfrmCMN901::FormShow() {
 
 void TfrmCMN901::edSuperEnter(int n) {
   const std::string& code = n == 1 ? edSuper1 : edSuper2;
-  if (trimmed(code).empty()) return;
+  if (trimmedText(code).empty()) return;
   setFocus(n == 1 ? kPswd1 : kPswd2);
 }
 
 void TfrmCMN901::edPswdEnter(int n) {
   const std::string& password = n == 1 ? edPswd1 : edPswd2;
-  if (trimmed(password).empty()) return;
+  if (trimmedText(password).empty()) return;
   if (VerifySupervisor(n)) setFocus(n == 1 ? kSuper2 : kProceed);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/data_modules.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
+#include "foundation/text_trim.h"
 #include "platform/db/value.h"
 #include "platform/os/clock.h"
 
@@ -30,13 +31,6 @@ std::string lastChars(const std::string& s, std::size_t count) {
 }
 
 // Blanks and control characters, as the suite's trim drops them.
-std::string trimText(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 bool allDigits(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s) {
@@ -47,7 +41,7 @@ bool allDigits(const std::string& s) {
 
 // A date text in the process's short date format (year, month, day joined by "/").
 os::LocalDateTime parseDate(const std::string& text) {
-  const std::string t = trimText(text);
+  const std::string t = trimmedText(text);
   const std::size_t a = t.find('/');
   const std::size_t b = a == std::string::npos ? std::string::npos : t.find('/', a + 1);
   if (a != std::string::npos && b != std::string::npos) {
@@ -116,7 +110,7 @@ std::string sg_YMDToDate(const std::string& Date) {
 std::string sg_GetDateTimeUser() { return sg_GetDate(0) + " - " + sg_GetTime() + " - " + gUserCode; }
 
 int sg_TimeToSeconds(const std::string& Time) {
-  if (trimText(Time).empty()) return 0;
+  if (trimmedText(Time).empty()) return 0;
   const std::size_t colon = Time.find(':');
   const std::string hours = colon == std::string::npos ? std::string() : Time.substr(0, colon);
   const std::string minutes =
@@ -147,7 +141,7 @@ std::string sg_TimeStamp() {
 }
 
 std::string sg_TextBeforeSpace(const std::string& Text) {
-  return trimText(Text.substr(0, Text.find(' ')));
+  return trimmedText(Text.substr(0, Text.find(' ')));
 }
 
 std::string sg_PadLeft(const std::string& Text, char Ch, int Width) {
@@ -161,7 +155,7 @@ std::string sg_PadLeft(const std::string& Text, char Ch, int Width) {
 }
 
 double sg_StrToFloatDef(const std::string& Text) {
-  if (trimText(Text).empty()) return 0;
+  if (trimmedText(Text).empty()) return 0;
   for (char c : Text) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return 0;
   }

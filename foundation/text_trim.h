@@ -1,6 +1,6 @@
 #pragma once
-// Trimming as the suite's texts are trimmed: every character up to and including the
-// blank (control characters too) is cut from both ends.
+// Trimming and case as the suite's texts have them: trimming cuts every character up to
+// and including the blank (control characters too) from both ends.
 #include <string>
 #include <string_view>
 
@@ -15,5 +15,11 @@ inline std::string trimmedText(std::string_view text) {
 }
 
 inline bool isBlankText(std::string_view text) { return trimmedText(text).empty(); }
+
+inline std::string upperText(std::string text) {
+  for (auto& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return text;
+}
 
 }  // namespace qvn

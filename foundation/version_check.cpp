@@ -13,28 +13,17 @@
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
 #include "foundation/text_date.h"
+#include "foundation/text_trim.h"
 #include "platform/db/query.h"
 #include "platform/ui/ui_port.h"
 
 namespace qvn {
 namespace {
 
-std::string upperCase(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 // The numbers of a version text, each as its digits without leading zeros (so that
 // any length compares safely); nothing when a part is not a whole number.
 std::optional<std::vector<std::string>> versionParts(const std::string& text) {
-  const std::string version = trimmed(text);
+  const std::string version = trimmedText(text);
   if (version.empty()) return std::nullopt;
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -137,7 +126,7 @@ bool sg_CheckEXEVersion() {
     query.open();
     found = !query.eof();
     if (found) {
-      if (trimmed(gProgramTitle).empty()) gProgramTitle = query.fieldByName("Description").asString();
+      if (trimmedText(gProgramTitle).empty()) gProgramTitle = query.fieldByName("Description").asString();
       systemVersion = query.fieldByName("Version").asString();
     }
   } catch (const std::exception& e) {
@@ -160,7 +149,7 @@ bool sg_CheckEXEVersion() {
   gSystemVersion = systemVersion;
 
   // The same numbers written differently (3.10.5 and 3.10.05) are no mismatch.
-  if (upperCase(gSystemVersion) != upperCase(gExeVersion) &&
+  if (upperText(gSystemVersion) != upperText(gExeVersion) &&
       !versionsAreEqual(gSystemVersion, gExeVersion)) {
     if (!sg_ShowVersionMismatch()) {
       ui::port().processEvents();

@@ -1,20 +1,11 @@
 #include "platform/db/query.h"
 
-#include <cctype>
 #include <stdexcept>
+
+#include "platform/os/ascii_text.h"
 
 namespace qvn::db {
 namespace {
-
-bool sameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
-  return true;
-}
 
 const Value& nullValue() {
   static const Value v;
@@ -46,7 +37,7 @@ void Query::setParam(const std::string& name, Value value) {
   std::string key = name;
   if (!key.empty() && key.front() == ':') key.erase(0, 1);
   for (auto& p : params_) {
-    if (sameName(p.first, key)) {
+    if (os::equalsIgnoringCase(p.first, key)) {
       p.second = std::move(value);
       return;
     }
@@ -70,7 +61,7 @@ void Query::close() {
 
 int Query::columnIndex(const std::string& name) const {
   for (std::size_t i = 0; i < rows_.columns.size(); ++i)
-    if (sameName(rows_.columns[i], name)) return static_cast<int>(i);
+    if (os::equalsIgnoringCase(rows_.columns[i], name)) return static_cast<int>(i);
   return -1;
 }
 

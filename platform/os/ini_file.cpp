@@ -1,6 +1,6 @@
+#include "platform/os/ascii_text.h"
 #include "platform/os/ini_file.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,16 +18,6 @@ std::string trimmed(const std::string& s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
   return s.substr(b, e - b);
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
 }
 
 struct Document {
@@ -81,7 +71,7 @@ std::optional<Entry> entryOf(const std::string& line) {
 std::optional<std::size_t> findSection(const Document& doc, const std::string& section) {
   for (std::size_t i = 0; i < doc.lines.size(); ++i) {
     const auto name = sectionName(doc.lines[i]);
-    if (name && sameName(*name, section)) return i;
+    if (name && equalsIgnoringCase(*name, section)) return i;
   }
   return std::nullopt;
 }
@@ -107,7 +97,7 @@ std::string IniFile::readString(const std::string& section, const std::string& k
   const std::size_t end = sectionEnd(doc, *header);
   for (std::size_t i = *header + 1; i < end; ++i) {
     const auto entry = entryOf(doc.lines[i]);
-    if (entry && sameName(entry->key, wanted)) return entry->value;
+    if (entry && equalsIgnoringCase(entry->key, wanted)) return entry->value;
   }
   return defaultValue;
 }
@@ -137,7 +127,7 @@ bool IniFile::writeString(const std::string& section, const std::string& key,
     bool replaced = false;
     for (std::size_t i = *header + 1; i < end; ++i) {
       const auto entry = entryOf(doc.lines[i]);
-      if (entry && sameName(entry->key, k)) {
+      if (entry && equalsIgnoringCase(entry->key, k)) {
         doc.lines[i] = entry->key + "=" + v;  // the file's own spelling of the key stays
         replaced = true;
         break;

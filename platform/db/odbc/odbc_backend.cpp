@@ -11,13 +11,13 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <utility>
 
 #include "platform/db/odbc/odbc_connect_string.h"
 #include "platform/db/odbc/odbc_sql_text.h"
 #include "platform/db/sql_error.h"
+#include "platform/os/ascii_text.h"
 
 namespace qvn::db {
 
@@ -28,13 +28,6 @@ SQLCHAR* sqlText(const std::string& text) {
 }
 
 SQLPOINTER attrValue(std::uintptr_t value) { return reinterpret_cast<SQLPOINTER>(value); }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // One ODBC handle, freed with its owner.
 class OdbcHandle {
@@ -193,7 +186,7 @@ struct RunningStatement {
 
 const Value& parameterValue(const Params& params, const std::string& name) {
   for (const auto& [key, value] : params) {
-    if (equalsNoCase(key, name)) return value;
+    if (os::equalsIgnoringCase(key, name)) return value;
   }
   throw SqlError("No value was given for the parameter :" + name);
 }

@@ -10,6 +10,7 @@
 #include "platform/db/sql_error.h"
 #include "platform/db/sqlite/text_collation.h"
 #include "platform/db/sqlite/tsql_translator.h"
+#include "platform/os/ascii_text.h"
 #include "platform/os/clock.h"
 
 namespace qvn::db {
@@ -57,17 +58,6 @@ struct StatementFinalizer {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 int collateText(void*, int lengthA, const void* a, int lengthB, const void* b) {
   return sqlite::compareText(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(lengthA)),
@@ -128,7 +118,7 @@ struct SqliteBackend::Impl {
       const std::string& name = statement.paramNames[index - 1];
       const Value* value = nullptr;
       for (const auto& p : params)
-        if (sameName(p.first, name)) value = &p.second;
+        if (os::equalsIgnoringCase(p.first, name)) value = &p.second;
       if (!value) throw SqlError("Parameter '" + name + "' has no value");
       int rc = SQLITE_OK;
       if (value->isNull()) {
