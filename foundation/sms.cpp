@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "foundation/common_dialogs.h"
@@ -287,17 +288,21 @@ bool syssms_Process_Contact_OTP() {
   return true;
 }
 
-bool syssms_Process_VIPMember_SMS() {
+namespace {
+
+// A VIP member is found by card or cell number; the first row's cell number gets the
+// one-time password row and the message. The two routines differ only in their
+// statement's first lines.
+bool processVIPMember(std::initializer_list<const char*> selectLines, const char* routine) {
   auto& q = recipientQuery();
   prepare(q, "qrySMSRecipients");
-  q.addSql("SELECT [Name], [CellNo] ");
-  q.addSql(" FROM POSVIPMembers WITH (NOLOCK) ");
+  for (const char* line : selectLines) q.addSql(line);
   q.addSql(" WHERE [VIPCardNo] = " + sqlQuote(SMSContext.Account));
   q.addSql(" OR [CellNo] = " + sqlQuote(SMSContext.Account));
   try {
     q.open();
   } catch (const std::exception& e) {
-    showReadError("SQL Error on Table: POSVIPMembers :-", e, "syssms_Process_VIPMember_SMS");
+    showReadError("SQL Error on Table: POSVIPMembers :-", e, routine);
     return false;
   }
   if (q.isEmpty()) return true;
@@ -308,24 +313,16 @@ bool syssms_Process_VIPMember_SMS() {
   return true;
 }
 
+}  // namespace
+
+bool syssms_Process_VIPMember_SMS() {
+  return processVIPMember({"SELECT [Name], [CellNo] ", " FROM POSVIPMembers WITH (NOLOCK) "},
+                          "syssms_Process_VIPMember_SMS");
+}
+
 bool syssms_Process_VIPMember_OTP() {
-  auto& q = recipientQuery();
-  prepare(q, "qrySMSRecipients");
-  q.addSql("SELECT [Name], [CellNo] FROM POSVIPMembers WITH (NOLOCK)");
-  q.addSql(" WHERE [VIPCardNo] = " + sqlQuote(SMSContext.Account));
-  q.addSql(" OR [CellNo] = " + sqlQuote(SMSContext.Account));
-  try {
-    q.open();
-  } catch (const std::exception& e) {
-    showReadError("SQL Error on Table: POSVIPMembers :-", e, "syssms_Process_VIPMember_OTP");
-    return false;
-  }
-  if (q.isEmpty()) return true;
-  q.first();
-  const std::string cellNo = q.fieldByName("CellNo").asString();
-  syssms_Write_OTP(cellNo);
-  sendTo(cellNo);
-  return true;
+  return processVIPMember({"SELECT [Name], [CellNo] FROM POSVIPMembers WITH (NOLOCK)"},
+                          "syssms_Process_VIPMember_OTP");
 }
 
 bool syssms_Write_OTP(const std::string& CellNo) {
