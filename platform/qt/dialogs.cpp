@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <initializer_list>
 #include <map>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,6 +44,25 @@ QLabel* valueLabel(const QString& name, const QString& text, QWidget* parent) {
   return label;
 }
 
+// Caption on the left, the named value label on the right, one row each.
+struct CaptionRow {
+  const char* caption;
+  const char* name;
+  const std::string& value;
+};
+
+QGridLayout* captionGrid(std::initializer_list<CaptionRow> rows, QWidget* parent) {
+  auto* grid = new QGridLayout;
+  int row = 0;
+  for (const auto& r : rows) {
+    grid->addWidget(new QLabel(QString::fromLatin1(r.caption), parent), row, 0, Qt::AlignTop);
+    grid->addWidget(valueLabel(QString::fromLatin1(r.name), toDisplay(r.value), parent), row, 1);
+    ++row;
+  }
+  grid->setColumnStretch(1, 1);
+  return grid;
+}
+
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
@@ -73,22 +93,11 @@ SystemErrorForm::SystemErrorForm(const ui::SystemErrorDialog& f, QWidget* parent
   auto* message = readOnlyMemo(QStringLiteral("edMessage"), toDisplay(f.xMessage).trimmed(), this);
   layout->addWidget(message, 2);
 
-  auto* grid = new QGridLayout;
-  const struct {
-    const char* caption;
-    const char* name;
-    const std::string& value;
-  } rows[] = {{"Error Number", "lblErrorNo", f.xErrorNo},
-              {"Program Name", "lblPrgName", f.xPrgName},
-              {"Routine", "lblRoutine", f.xRoutine},
-              {"Log Message", "lblLogMsg", f.xLogMsg}};
-  int row = 0;
-  for (const auto& r : rows) {
-    grid->addWidget(new QLabel(QString::fromLatin1(r.caption), this), row, 0, Qt::AlignTop);
-    grid->addWidget(valueLabel(QString::fromLatin1(r.name), toDisplay(r.value), this), row, 1);
-    ++row;
-  }
-  grid->setColumnStretch(1, 1);
+  auto* grid = captionGrid({{"Error Number", "lblErrorNo", f.xErrorNo},
+                            {"Program Name", "lblPrgName", f.xPrgName},
+                            {"Routine", "lblRoutine", f.xRoutine},
+                            {"Log Message", "lblLogMsg", f.xLogMsg}},
+                           this);
   layout->addLayout(grid);
 
   auto* comments = new QGroupBox(QStringLiteral("Suggestions / Solutions"), this);
@@ -178,21 +187,10 @@ SecurityAccessForm::SecurityAccessForm(const ui::SecurityAccessDialog& f, QWidge
   setModal(true);
 
   auto* layout = new QVBoxLayout(this);
-  auto* grid = new QGridLayout;
-  const struct {
-    const char* caption;
-    const char* name;
-    const std::string& value;
-  } rows[] = {{"Error Number", "lblErrorNo", f.xErrorNo},
-              {"Program", "lblPrgName", f.xPrgName},
-              {"Routine", "lblRoutine", f.xRoutine}};
-  int row = 0;
-  for (const auto& r : rows) {
-    grid->addWidget(new QLabel(QString::fromLatin1(r.caption), this), row, 0);
-    grid->addWidget(valueLabel(QString::fromLatin1(r.name), toDisplay(r.value), this), row, 1);
-    ++row;
-  }
-  grid->setColumnStretch(1, 1);
+  auto* grid = captionGrid({{"Error Number", "lblErrorNo", f.xErrorNo},
+                            {"Program", "lblPrgName", f.xPrgName},
+                            {"Routine", "lblRoutine", f.xRoutine}},
+                           this);
   layout->addLayout(grid);
   auto* contact = new QLabel(QStringLiteral("Contact the System Administrator for Access Rights"), this);
   contact->setObjectName(QStringLiteral("lblContact"));
@@ -240,21 +238,10 @@ VersionMismatchForm::VersionMismatchForm(const ui::VersionMismatchDialog& f, QWi
   upgrade->setAlignment(Qt::AlignCenter);
   layout->addWidget(upgrade);
 
-  auto* grid = new QGridLayout;
-  const struct {
-    const char* caption;
-    const char* name;
-    const std::string& value;
-  } rows[] = {{"Program Name", "lblEXEName", f.exeName},
-              {"This Program Version", "lblEXEVersion", f.xEXEVersion},
-              {"System Version", "lblSystemVersion", f.xSystemVersion}};
-  int row = 0;
-  for (const auto& r : rows) {
-    grid->addWidget(new QLabel(QString::fromLatin1(r.caption), this), row, 0);
-    grid->addWidget(valueLabel(QString::fromLatin1(r.name), toDisplay(r.value), this), row, 1);
-    ++row;
-  }
-  grid->setColumnStretch(1, 1);
+  auto* grid = captionGrid({{"Program Name", "lblEXEName", f.exeName},
+                            {"This Program Version", "lblEXEVersion", f.xEXEVersion},
+                            {"System Version", "lblSystemVersion", f.xSystemVersion}},
+                           this);
   layout->addSpacing(8);
   layout->addLayout(grid);
 
