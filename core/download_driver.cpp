@@ -14,7 +14,6 @@ namespace {
 
 // The write-back names the service this way in the head-office queue.
 constexpr const char* kProcessUser = "Marlowpike";
-constexpr std::size_t kReturnMsgChars = 1024;
 
 std::string exceptionText(std::exception_ptr error) {
   try {
@@ -24,24 +23,6 @@ std::string exceptionText(std::exception_ptr error) {
   } catch (...) {
     return "Unknown error";
   }
-}
-
-void copyTriggerRow(const db::Query& row, TTriggerRecord& trigger) {
-  trigger.RecID = row.fieldByName("RecID").asInteger();
-  trigger.Status = row.fieldByName("Status").asString();
-  trigger.CO = row.fieldByName("CO").asString();
-  trigger.Branch = row.fieldByName("Branch").asString();
-  trigger.TxTp = row.fieldByName("TxTp").asString();
-  trigger.StockCode = row.fieldByName("StockCode").asString();
-  trigger.LinkCode = row.fieldByName("LinkCode").asString();
-  trigger.Description1 = row.fieldByName("Description1").asString();
-  trigger.PriceCode = row.fieldByName("PriceCode").asString();
-  trigger.Account = row.fieldByName("Account").asString();
-  trigger.SubAccount = row.fieldByName("SubAccount").asString();
-  trigger.DocNo = row.fieldByName("DocNo").asString();
-  trigger.Text1 = row.fieldByName("Text1").asString();
-  trigger.Text2 = row.fieldByName("Text2").asString();
-  trigger.Text3 = row.fieldByName("Text3").asString();
 }
 
 }  // namespace
@@ -84,7 +65,7 @@ void shq_ProcessSvrTrig() {
   query.first();
   // A close asked for during the pass leaves the rows not yet begun for the next start.
   for (std::size_t i = 1; i <= total && !query.eof() && !gCycleCloseRequested; ++i, query.next()) {
-    copyTriggerRow(query, trigger);
+    trigger = readTriggerRow(query);
     sys_LogMsg("Processing HeadOffice Trigger : " + std::to_string(i) + "/" + std::to_string(total) +
                    " - [" + trigger.TxTp + "]",
                0, 0);

@@ -65,4 +65,24 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
   return text.substr(0, pos);
 }
 
+TTriggerRecord readTriggerRow(const db::Query& row) {
+  TTriggerRecord t;
+  t.RecID = row.fieldByName("RecID").asInteger();
+  t.Status = row.fieldByName("Status").asString();
+  t.CO = row.fieldByName("CO").asString();
+  t.Branch = row.fieldByName("Branch").asString();
+  t.TxTp = row.fieldByName("TxTp").asString();
+  t.StockCode = row.fieldByName("StockCode").asString();
+  t.LinkCode = row.fieldByName("LinkCode").asString();
+  t.Description1 = row.fieldByName("Description1").asString();
+  t.PriceCode = row.fieldByName("PriceCode").asString();
+  t.Account = row.fieldByName("Account").asString();
+  t.SubAccount = row.fieldByName("SubAccount").asString();
+  t.DocNo = row.fieldByName("DocNo").asString();
+  t.Text1 = row.fieldByName("Text1").asString();
+  t.Text2 = row.fieldByName("Text2").asString();
+  t.Text3 = row.fieldByName("Text3").asString();
+  return t;
+}
+
 }  // namespace qvn

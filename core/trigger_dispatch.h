@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/run_log.h"
+#include "platform/db/query.h"
 #include "foundation/text_trim.h"
 
 namespace qvn {
@@ -61,6 +62,12 @@ struct DispatchResult {
 // first message even when a later route on the same row succeeds or fails too.
 // An exception from an entry is not caught.
 DispatchResult dispatchTrigger(const TriggerDispatchTable& table, TTriggerRecord& trigger);
+
+// A trigger row's ReturnMsg keeps the first this many characters of the message.
+inline constexpr std::size_t kReturnMsgChars = 1024;
+
+// The key fields of the trigger row the query stands on (RecID, Status, CO ... Text3).
+TTriggerRecord readTriggerRow(const db::Query& row);
 
 // The first `count` characters of a UTF-8 text (a character is never cut in two).
 std::string firstCharacters(const std::string& text, std::size_t count);

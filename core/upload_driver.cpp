@@ -12,31 +12,6 @@
 #include "foundation/text_date.h"
 
 namespace qvn {
-namespace {
-
-constexpr std::size_t kReturnMsgChars = 1024;
-
-TTriggerRecord readTrigger(const db::Query& q) {
-  TTriggerRecord t;
-  t.RecID = q.fieldByName("RecID").asInteger();
-  t.Status = q.fieldByName("Status").asString();
-  t.CO = q.fieldByName("CO").asString();
-  t.Branch = q.fieldByName("Branch").asString();
-  t.TxTp = q.fieldByName("TxTp").asString();
-  t.StockCode = q.fieldByName("StockCode").asString();
-  t.LinkCode = q.fieldByName("LinkCode").asString();
-  t.Description1 = q.fieldByName("Description1").asString();
-  t.PriceCode = q.fieldByName("PriceCode").asString();
-  t.Account = q.fieldByName("Account").asString();
-  t.SubAccount = q.fieldByName("SubAccount").asString();
-  t.DocNo = q.fieldByName("DocNo").asString();
-  t.Text1 = q.fieldByName("Text1").asString();
-  t.Text2 = q.fieldByName("Text2").asString();
-  t.Text3 = q.fieldByName("Text3").asString();
-  return t;
-}
-
-}  // namespace
 
 TriggerRoute cmnmacUploadRoute() {
   return {.match = TriggerMatch::Whole, .code = "CMNMAC", .entry = sbr_CMNMAC_Process};
@@ -87,7 +62,7 @@ void sbr_ProcessSvrTrig() {
   // The rows are taken before any module runs, so nothing a module does to the
   // store's queries can change the pass.
   std::vector<TTriggerRecord> rows;
-  for (q.first(); !q.eof(); q.next()) rows.push_back(readTrigger(q));
+  for (q.first(); !q.eof(); q.next()) rows.push_back(readTriggerRow(q));
 
   const std::size_t n = rows.size();
   // A close asked for during the pass leaves the rows not yet begun for the next start.
