@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "foundation/data_modules.h"
 #include "foundation/sql_text.h"
 
 namespace qvn {
@@ -169,8 +170,7 @@ const ValueColumns<TDocHeader>& TDocHeader::columns() {
 }
 
 TDocHeader::TDocHeader(db::Connection& xDatabase) : zQuery(xDatabase) {
-  zQuery.setOption("CursorType", "ctDefaultResultSet");
-  zQuery.setOption("FetchAll", "True");
+  setReadOptions(zQuery);
 }
 
 void TDocHeader::Prepare() { ClearValues(); }

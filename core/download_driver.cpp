@@ -30,10 +30,7 @@ std::string exceptionText(std::exception_ptr error) {
 void shq_ReadSvrTrig() {
   sys_LogMsg("Reading SvrTrig on [" + shq_HQHost + "] " + shq_HQDBase + "...", 0, 0);
   db::Query& query = gData->remQryTrig;
-  query.close();
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
-  query.clearSql();
+  prepareRead(query);
   query.addSql("SELECT TOP(200) * FROM SvrTrig WITH (NOLOCK) ");
   query.addSql(" WHERE CO = " + sqlQuote(gCO));
   query.addSql(" AND Branch = " + sqlQuote(gBranch));

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/value_columns.h"
+#include "foundation/data_modules.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
@@ -21,8 +22,7 @@ constexpr const char* kHQSvrTrigColumns =
 }  // namespace
 
 THQSvrTrig::THQSvrTrig(db::Connection& xDatabase) : zQuery1(xDatabase) {
-  zQuery1.setOption("CursorType", "ctDefaultResultSet");
-  zQuery1.setOption("FetchAll", "True");
+  setReadOptions(zQuery1);
 }
 
 void THQSvrTrig::Prepare() { ClearValues(); }

@@ -354,10 +354,7 @@ bool TfrmMAIN000::GetServiceSettings() {
   sQVNHqDBRecID = 0;
 
   db::Query& services = cData->vcQuery1;
-  services.close();
-  services.setOption("CursorType", "ctDefaultResultSet");
-  services.setOption("FetchAll", "True");
-  services.clearSql();
+  prepareRead(services);
   services.addSql("SELECT * FROM vcServices WITH (NOLOCK) ");
   services.addSql(" WHERE [Suite] = " + sqlQuote(gSuite));
   services.addSql(" AND [SvrName] = " + sqlQuote(sSvrName));
@@ -412,10 +409,7 @@ bool TfrmMAIN000::GetServiceSettings() {
   }
 
   db::Query& settings = cData->vcQuery2;
-  settings.close();
-  settings.setOption("CursorType", "ctDefaultResultSet");
-  settings.setOption("FetchAll", "True");
-  settings.clearSql();
+  prepareRead(settings);
   settings.addSql("SELECT [RecID], [DefCO], [DefBranch] ");
   settings.addSql(" FROM vcSettings WITH (NOLOCK) ");
   settings.addSql(" WHERE [DBDBase] = " + sqlQuote(sQVNDBase));

@@ -31,10 +31,7 @@ void resetUploadDriver() {
 void sbr_ReadSvrTrig() {
   sys_LogMsg("Reading SvrTrig on [" + sbr_StoreHost + "] " + sbr_StoreDBase + "...", 0, 0);
   db::Query& q = gData->vQryTrig;
-  q.close();
-  q.setOption("CursorType", "ctDefaultResultSet");
-  q.setOption("FetchAll", "True");
-  q.clearSql();
+  prepareRead(q);
   q.addSql("SELECT TOP(200) * FROM SvrTrig WITH (NOLOCK) ");
   q.addSql(" WHERE CO = " + sqlQuote(gCO));
   q.addSql(" AND Branch = " + sqlQuote(gBranch));

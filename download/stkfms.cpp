@@ -64,10 +64,7 @@ bool stkfms_Process() {
 bool stkfms_GetSourceData() {
   const TTriggerRecord& trigger = HeadOfficeTrigger;
   db::Query& query = gData->remQuery1;
-  query.close();
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
-  query.clearSql();
+  prepareRead(query);
   query.addSql("SELECT * FROM STKMaster WITH (NOLOCK) " + std::string(" WHERE CO = ") +
                sqlQuote(trigger.CO) + " AND Branch = " + sqlQuote(trigger.Branch) +
                " ORDER BY StockType DESC");

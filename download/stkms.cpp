@@ -71,13 +71,6 @@ struct CloseModuleQueries {
   }
 };
 
-void prepareRead(db::Query& query) {
-  query.close();
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
-  query.clearSql();
-}
-
 }  // namespace
 
 SqlColumns stockMasterColumns() { return kStockMasterColumns; }

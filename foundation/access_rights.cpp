@@ -27,11 +27,6 @@ std::string accessKey(const std::string& modCode, int accessNo) {
   return modCode + "_" + std::to_string(accessNo);
 }
 
-void setReadOptions(db::Query& query) {
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
-}
-
 bool isUtilityAdministrator(const std::string& userCode) {
   const auto admins = utilityAdministrators();
   return std::find(admins.begin(), admins.end(), trimmedText(userCode)) != admins.end();

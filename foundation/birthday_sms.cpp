@@ -30,8 +30,7 @@ std::string birthdaySelect(const std::string& today) {
 bool sli_Process_Birthday_SMSs() {
   const std::string today = sg_GetDate(0);
   db::Query q(gData->Quorvan, "qryBirthdays");
-  q.setOption("CursorType", "ctDefaultResultSet");
-  q.setOption("FetchAll", "True");
+  setReadOptions(q);
   q.addSql(birthdaySelect(today));
   try {
     q.open();

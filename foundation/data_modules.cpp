@@ -114,6 +114,17 @@ void closeAll(const std::vector<db::Query*>& queries) {
 
 }  // namespace
 
+void setReadOptions(db::Query& query) {
+  query.setOption("CursorType", "ctDefaultResultSet");
+  query.setOption("FetchAll", "True");
+}
+
+void prepareRead(db::Query& query) {
+  query.close();
+  setReadOptions(query);
+  query.clearSql();
+}
+
 bool sg_AddSQL(const std::string& Stmt, const std::string& Mode) {
   if (upperText(Mode) == "NEW") gSQLMemo1.clear();
   gSQLMemo1.add(Stmt + " ;");

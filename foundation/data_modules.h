@@ -22,6 +22,12 @@ class EDatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The provider options every read is opened with: "CursorType" "ctDefaultResultSet"
+// and "FetchAll" "True".
+void setReadOptions(db::Query& query);
+// A shared named query made ready for a new read: closed, read options set, SQL emptied.
+void prepareRead(db::Query& query);
+
 bool sg_AddSQL(const std::string& Stmt, const std::string& Mode = "");
 void sg_ClearSQL();
 

@@ -46,8 +46,7 @@ struct ForgetArguments {
 
 db::Query readQuery(db::Connection& connection, const char* name) {
   db::Query query(connection, name);
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
+  setReadOptions(query);
   return query;
 }
 

@@ -64,11 +64,6 @@ bool sameText(const std::string& a, const std::string& b) {
 
 std::string paramKey(const std::string& code, int number) { return code + "_" + std::to_string(number); }
 
-void setReadOptions(db::Query& query) {
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
-}
-
 std::string paramCodeOf(const std::string& parmType, const std::string& modCode) {
   switch (parmType.empty() ? '\0' : parmType.front()) {
     case 'B':

@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* kLoadDataUnit = "SysLoadData";
 
-void setReadOptions(db::Query& query) {
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
-}
-
 [[noreturn]] void raiseReadError(const std::string& routine, const std::exception& e) {
   throw std::runtime_error("[" + std::string(kLoadDataUnit) + "." + routine +
                            "] SQL Error reading object \"SysAP\".\n" + e.what());

@@ -35,8 +35,7 @@ db::Query& recipientQuery() {
 
 void prepare(db::Query& query, const char* name) {
   query = db::Query(gData->Quorvan, name);
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
+  setReadOptions(query);
 }
 
 void showReadError(const std::string& message, const std::exception& error, const std::string& routine) {

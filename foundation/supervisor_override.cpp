@@ -27,11 +27,6 @@ bool sameUserCode(const std::string& a, const std::string& b) {
          });
 }
 
-void setReadOptions(db::Query& query) {
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
-}
-
 // The store connection's shared query, made ready for a new read.
 db::Query& rightsQuery(const std::string& sql) {
   db::Query& query = gData->vQuery3;

@@ -62,8 +62,7 @@ os::LocalDateTime parseDate(const std::string& text) {
 
 std::string sg_GetServerDate() {
   db::Query query(cData->QuorvanCommon);
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
+  setReadOptions(query);
   query.addSql("SELECT current_timestamp as SDate");
   try {
     query.open();

@@ -57,11 +57,6 @@ int compareVersions(const std::vector<std::string>& a, const std::vector<std::st
   return 0;
 }
 
-void setReadOptions(db::Query& query) {
-  query.setOption("CursorType", "ctDefaultResultSet");
-  query.setOption("FetchAll", "True");
-}
-
 }  // namespace
 
 bool programVersionIsNewer(const std::string& ProgramVersion, const std::string& SystemVersion) {

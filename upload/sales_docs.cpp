@@ -38,13 +38,6 @@ constexpr std::array<std::string_view, 10> kPaymentNotRead = {
     "CardCVC", "ReconNo",   "CCYCode",  "CCYRate",  "CCYRateDate",
     "CCYAmount", "CCYChange", "Signature", "Response", "BPNumber"};
 
-void prepareRead(db::Query& q) {
-  q.close();
-  q.setOption("CursorType", "ctDefaultResultSet");
-  q.setOption("FetchAll", "True");
-  q.clearSql();
-}
-
 // The three source queries are closed however the run ends.
 struct SourceQueriesClosed {
   ~SourceQueriesClosed() {
