@@ -7,7 +7,6 @@
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
 #include "foundation/text_date.h"
-#include "platform/os/program.h"
 
 namespace qvn {
 namespace {
@@ -114,9 +113,7 @@ bool shq_UpdateSvrTrig(const std::string& Status, const std::string& Message, st
   } catch (...) {
     const std::string reason = exceptionText(std::current_exception());
     remote.rollback();
-    const std::string folder = os::joinPath(gExePath, "SQL");
-    os::createDirectory(folder);
-    os::writePrivateFile(os::joinPath(folder, "SQLError-RemoteDB.TXT"), statement);
+    saveErrorFile(sqlFolderFile("SQLError-RemoteDB.TXT"), statement);
     sys_LogMsg("SQL Error Writing to REMOTE SVRTRIG TABLE" + reason, 0, 0);
     return false;
   }

@@ -47,17 +47,6 @@ void connectOrRaise(db::Connection& connection, const std::string& host,
 
 TextLines& batchByNumber(int memoNo) { return memoNo == 1 ? gSQLMemo1 : gSQLMemo2; }
 
-std::string sqlFolderFile(const std::string& name) {
-  return gExePath + "SQL" + os::kPathSeparator + name;
-}
-
-void saveErrorFile(const std::string& path, const std::string& text) {
-  const auto sep = path.find_last_of(os::kPathSeparator);
-  if (sep != std::string::npos) os::createDirectory(path.substr(0, sep));
-  if (!os::writePrivateFile(path, text))
-    sys_LogMsg("Could not write the SQL error file " + path);
-}
-
 // How one execute routine behaves; the routines differ only in these points.
 struct ExecRules {
   db::Connection& connection;
@@ -113,6 +102,17 @@ void closeAll(const std::vector<db::Query*>& queries) {
 }
 
 }  // namespace
+
+std::string sqlFolderFile(const std::string& name) {
+  return gExePath + "SQL" + os::kPathSeparator + name;
+}
+
+void saveErrorFile(const std::string& path, const std::string& text) {
+  const auto sep = path.find_last_of(os::kPathSeparator);
+  if (sep != std::string::npos) os::createDirectory(path.substr(0, sep));
+  if (!os::writePrivateFile(path, text))
+    sys_LogMsg("Could not write the SQL error file " + path);
+}
 
 void setReadOptions(db::Query& query) {
   query.setOption("CursorType", "ctDefaultResultSet");

@@ -22,6 +22,12 @@ class EDatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// gExePath + "SQL" + separator + name: where the error files of the company databases go.
+std::string sqlFolderFile(const std::string& name);
+// Keeps a failed batch, exactly, in its error file (owner-only); a file that cannot be
+// written is logged.
+void saveErrorFile(const std::string& path, const std::string& text);
+
 // The provider options every read is opened with: "CursorType" "ctDefaultResultSet"
 // and "FetchAll" "True".
 void setReadOptions(db::Query& query);
