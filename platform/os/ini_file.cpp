@@ -1,4 +1,3 @@
-#include "platform/os/ascii_text.h"
 #include "platform/os/ini_file.h"
 
 #include <cstdio>
@@ -8,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "platform/os/ascii_text.h"
 
 namespace qvn::os {
 namespace {
