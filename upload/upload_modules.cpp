@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/upload_driver.h"
+#include "upload/debtors.h"
 #include "upload/sales_docs.h"
 
 namespace qvn {
@@ -28,7 +29,7 @@ void registerUploadModules() {
       {{"POSCSH", "POSCSR", "POSASL", "POSART"}, sbr_POSCSH_Process},
       {{"POSVCA", "POSVCU", "POSVCD"}, {}},                             // sbr_POSVCA_Process
       {{"POSCQA", "POSCQU", "POSCQD"}, {}},                             // sbr_POSCHE_Process
-      {{"DEBMSA", "DEBMSU", "DEBMSD"}, {}},                             // sbr_DEBMST_Process
+      {{"DEBMSA", "DEBMSU", "DEBMSD"}, sbr_DEBMST_Process},
       {{"DEBPMT", "DEBPMX"}, {}},                                       // sbr_DEBPMT_Process
       {{"DEBJDR", "DEBJCR"}, {}},                                       // sbr_DEBJNL_Process
       {{"DEBDLA", "DEBDLU", "DEBDLD"}, {}},                             // sbr_DEBDLA_Process
