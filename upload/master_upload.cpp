@@ -21,6 +21,15 @@ std::vector<SqlColumn> updatedColumns(const MasterUpload& m) {
   return out;
 }
 
+// The source and look-up queries are closed however the module ends, an error that
+// leaves it included.
+struct ModuleQueriesClosed {
+  ~ModuleQueriesClosed() {
+    gData->vQuery1.close();
+    gData->remQuery1.close();
+  }
+};
+
 bool runAtHeadOffice(const MasterUpload& m) {
   // The execute routine reports a failed batch (dialog, error file); the row must
   // still say why it failed.
@@ -58,6 +67,7 @@ std::string keyCondition(KeyTerms terms) {
 }
 
 bool uploadEntry(const MasterUpload& m) {
+  ModuleQueriesClosed closeQueries;
   gErrorMessage.clear();
   bool result = false;
   if (!m.deleteCode.empty() && BranchTrigger.TxTp == m.deleteCode) {
@@ -65,8 +75,6 @@ bool uploadEntry(const MasterUpload& m) {
   } else {
     result = uploadReadSource(m) && (!m.checkTarget || m.checkTarget()) && uploadAddTarget(m);
   }
-  gData->vQuery1.close();
-  gData->remQuery1.close();
   if (result) BranchTrigger.Status = "9";
   return result;
 }
