@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/download_driver.h"
+#include "download/download_modules.h"
 #include "download/stkc.h"
 #include "download/stkdp.h"
 #include "download/stkpr.h"
@@ -242,6 +244,20 @@ TEST_F(ReplacingDetailTest, APromotionWritesOneHeaderWhateverHeadOfficeHolds) {
 
   EXPECT_EQ(count("STKVarPromHdr"), "1");
   EXPECT_EQ(count("STKVarPromDet"), "2");
+}
+
+TEST_F(ReplacingDetailTest, ThroughTheDriverAFailedInsertEndsTheRowAtTwoWithTheEarlierRowsKept) {
+  execSql(headOffice(), "INSERT INTO STKVariant ( [CO],[VariantCode] ) VALUES ( '01','NEW') ;");
+  execSql(store(), "INSERT INTO STKVariant ( [CO],[VariantCode] ) VALUES ( '01','OLD') ;");
+  execSql(store(), "ALTER TABLE STKVariant DROP COLUMN DTOMacID ;");
+  execSql(headOffice(), "INSERT INTO SvrTrig ( [Status],[CO],[Branch],[TxTp] ) VALUES ( '0','01','001','STKVRU') ;");
+  registerDownloadModules();
+
+  shq_ReadSvrTrig();
+
+  EXPECT_EQ(test::selectValue(headOffice(), "SELECT Status || '|' || ReturnMsg FROM SvrTrig"),
+            "2|Error Adding New Source Data for : STKVariant ");
+  EXPECT_EQ(storeValue("SELECT group_concat(VariantCode) FROM STKVariant"), "OLD");
 }
 
 }  // namespace
