@@ -147,6 +147,24 @@ TEST_F(CrdClaimsTest, ClaimThatCannotBeSentLeavesHeadOfficeUnchanged) {
   }
 }
 
+// A source row without a column of the statement cannot be built: the error leaves
+// the module for the driver, and nothing reaches head office.
+TEST_F(CrdClaimsTest, StatementThatCannotBeBuiltEscapesAndNothingRuns) {
+  addHeadOfficeCopy();
+  addClaim("000", "NEW");
+  test::execSql(store(), "DROP TABLE CRDCLAIMDETL ; CREATE TABLE CRDCLAIMDETL ([RecID] INTEGER PRIMARY KEY, "
+                         "[CO] TEXT, [Branch] TEXT, [Account] TEXT, [ClaimNo] INTEGER) ;"
+                         "INSERT INTO CRDCLAIMDETL ([CO],[Branch],[Account],[ClaimNo]) VALUES ('01','000','SUP1',77) ;");
+  setTrigger("CRDCLM", "SUP1", "77");
+
+  EXPECT_ANY_THROW(sbr_CRDCLM_Process());
+
+  EXPECT_EQ(headOfficeClaims(), "77:OLD,78:OTHER / 77:OLD1,77:OLD2,77:OLD3,78:KEEP");
+  EXPECT_EQ(ho("SELECT COUNT(*) FROM HQSvrTrig"), "0");
+  EXPECT_TRUE(gSQLMemo1.empty());
+  EXPECT_FALSE(gData->vQuery2.active());
+}
+
 TEST_F(CrdClaimsTest, ReadErrors) {
   struct Case {
     const char* table;
