@@ -70,6 +70,6 @@ bool sbr_POSCHE_ReadSourceData() { return uploadReadSource(kCheques); }
 bool sbr_POSCHE_AddTarget() { return uploadAddTarget(kCheques); }
 bool sbr_POSCHE_UpdateTarget() { return uploadTargetStatements(kCheques); }
 bool sbr_POSCHE_DeleteTarget() { return uploadDeletePath(kCheques); }
-bool sbr_POSCHE_AddHQSvrTrig() { return uploadAddHQSvrTrig(); }
+bool sbr_POSCHE_AddHQSvrTrig() { return addUploadHQSvrTrig(); }
 
 }  // namespace qvn

@@ -66,6 +66,6 @@ bool sbr_DEBACT_AddContacts() {
   return true;
 }
 
-bool sbr_DEBACT_AddHQSvrTrig() { return uploadAddHQSvrTrig(); }
+bool sbr_DEBACT_AddHQSvrTrig() { return addUploadHQSvrTrig(); }
 
 }  // namespace qvn

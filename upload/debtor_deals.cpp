@@ -69,6 +69,6 @@ bool sbr_DEBDLA_ReadSourceData() { return uploadReadSource(kDeals); }
 bool sbr_DEBDLA_AddTarget() { return uploadAddTarget(kDeals); }
 bool sbr_DEBDLA_UpdateTarget() { return uploadTargetStatements(kDeals); }
 bool sbr_DEBDLA_DeleteTarget() { return uploadDeletePath(kDeals); }
-bool sbr_DEBDLA_AddHQSvrTrig() { return uploadAddHQSvrTrig(); }
+bool sbr_DEBDLA_AddHQSvrTrig() { return addUploadHQSvrTrig(); }
 
 }  // namespace qvn

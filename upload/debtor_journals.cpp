@@ -75,6 +75,6 @@ bool sbr_DEBJNL_FindTargetData() {
 }
 
 bool sbr_DEBJNL_AddTarget() { return uploadAddTarget(kJournals); }
-bool sbr_DEBJNL_AddHQSvrTrig() { return uploadAddHQSvrTrig(); }
+bool sbr_DEBJNL_AddHQSvrTrig() { return addUploadHQSvrTrig(); }
 
 }  // namespace qvn

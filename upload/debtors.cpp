@@ -78,6 +78,6 @@ bool sbr_DEBMST_ReadSourceData() { return uploadReadSource(kDebtors); }
 bool sbr_DEBMST_AddTarget() { return uploadAddTarget(kDebtors); }
 bool sbr_DEBMST_UpdateTarget() { return uploadTargetStatements(kDebtors); }
 bool sbr_DEBMST_MarkDeleted() { return uploadDeletePath(kDebtors); }
-bool sbr_DEBMST_AddHQSvrTrig() { return uploadAddHQSvrTrig(); }
+bool sbr_DEBMST_AddHQSvrTrig() { return addUploadHQSvrTrig(); }
 
 }  // namespace qvn

@@ -30,14 +30,6 @@ struct ModuleQueriesClosed {
   }
 };
 
-bool runAtHeadOffice(const MasterUpload& m) {
-  // The execute routine reports a failed batch (dialog, error file); the row must
-  // still say why it failed.
-  if (gData->rem_ExecSQL(1)) return true;
-  BranchTrigger.ReturnMsg = "SQL Error Writing " + std::string(m.writes) + " : " + gErrorMessage;
-  return false;
-}
-
 }  // namespace
 
 std::string triggerKey(TriggerKey key) {
@@ -100,8 +92,8 @@ bool uploadReadSource(const MasterUpload& m) {
 bool uploadAddTarget(const MasterUpload& m) {
   sg_ClearSQL();
   if (!uploadTargetStatements(m)) return false;
-  if (!uploadAddHQSvrTrig()) return false;
-  return runAtHeadOffice(m);
+  if (!addUploadHQSvrTrig()) return false;
+  return writeHeadOffice(m.writes);
 }
 
 bool uploadTargetStatements(const MasterUpload& m) {
@@ -126,21 +118,8 @@ bool uploadTargetStatements(const MasterUpload& m) {
 bool uploadDeletePath(const MasterUpload& m) {
   sg_ClearSQL();
   sg_AddSQL(uploadDeleteStatement(m));
-  if (!uploadAddHQSvrTrig()) return false;
-  return runAtHeadOffice(m);
-}
-
-bool uploadAddHQSvrTrig() {
-  THQSvrTrig trig(gData->Quorvan);
-  trig.Prepare();
-  copyTriggerToHQSvrTrig(BranchTrigger, trig);
-  const std::string result = trig.GenerateSQL();
-  if (result != "0") {
-    BranchTrigger.ReturnMsg = "Error Creating HQSvrTrig SQL : " + result;
-    return false;
-  }
-  sg_AddSQL(trig.ReturnSQL());
-  return true;
+  if (!addUploadHQSvrTrig()) return false;
+  return writeHeadOffice(m.writes);
 }
 
 void uploadReadQuery(db::Query& q, const MasterUpload& m) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/sql_columns.h"
+#include "upload/upload_steps.h"
 
 namespace qvn {
 
@@ -70,9 +71,6 @@ bool uploadTargetStatements(const MasterUpload& m);
 // Clears batch no. 1, appends the delete (or mark-deleted) statement and the trigger
 // row, and runs the batch at head office; the store is not read.
 bool uploadDeletePath(const MasterUpload& m);
-// Appends the head-office trigger row of the current BranchTrigger to batch no. 1;
-// False with ReturnMsg when the row cannot be built.
-bool uploadAddHQSvrTrig();
 
 // Readies a query (closed, read options, SQL emptied) with the source read's lines:
 // "SELECT * FROM <table> WITH (NOLOCK) ", then one line per read key.

@@ -11,7 +11,7 @@
 #include "foundation/run_log.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
-#include "upload/master_upload.h"
+#include "upload/upload_steps.h"
 
 namespace qvn {
 namespace {
@@ -230,6 +230,6 @@ bool sbr_POSCSH_AddPayments() {
   return true;
 }
 
-bool sbr_POSCSH_AddHQSvrTrig() { return uploadAddHQSvrTrig(); }
+bool sbr_POSCSH_AddHQSvrTrig() { return addUploadHQSvrTrig(); }
 
 }  // namespace qvn

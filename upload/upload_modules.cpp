@@ -6,12 +6,16 @@
 
 #include "core/upload_driver.h"
 #include "upload/cheques.h"
+#include "upload/crd_claims.h"
 #include "upload/debtor_contacts.h"
 #include "upload/debtor_deals.h"
 #include "upload/debtor_journals.h"
 #include "upload/debtors.h"
+#include "upload/pur_comp.h"
 #include "upload/sales_docs.h"
+#include "upload/stk_grv.h"
 #include "upload/stock_balances.h"
+#include "upload/stock_docs.h"
 #include "upload/vouchers.h"
 
 namespace qvn {
@@ -42,11 +46,11 @@ void registerUploadModules() {
       {{"DEBACT"}, sbr_DEBACT_Process},
       {{"DEBQOT", "DEBSOR"}, {}},                                       // sbr_DEBQOT_Process
       {{"STKBAL"}, sbr_STKBAL_UploadBalances},
-      {{"STKWHT"}, {}},                                                 // sbr_STKWHT_Process
-      {{"STKADJ"}, {}},                                                 // sbr_STKADJ_Process
-      {{"STKGRV", "STKRTD"}, {}},                                       // sbr_STKGRV_Process
-      {{"CRDCLM"}, {}},                                                 // sbr_CRDCLM_Process
-      {{"PURCMP"}, {}},                                                 // sbr_PURCMP_Process
+      {{"STKWHT"}, sbr_STKWHT_Process},
+      {{"STKADJ"}, sbr_STKADJ_Process},
+      {{"STKGRV", "STKRTD"}, sbr_STKGRV_Process},
+      {{"CRDCLM"}, sbr_CRDCLM_Process},
+      {{"PURCMP"}, sbr_PURCMP_Process},
   };
   TriggerDispatchTable routes;
   for (const auto& line : lines)

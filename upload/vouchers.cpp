@@ -63,6 +63,6 @@ bool sbr_POSVCA_ReadSourceData() { return uploadReadSource(kVouchers); }
 bool sbr_POSVCA_AddTarget() { return uploadAddTarget(kVouchers); }
 bool sbr_POSVCA_UpdateTarget() { return uploadTargetStatements(kVouchers); }
 bool sbr_POSVCA_DeleteTarget() { return uploadDeletePath(kVouchers); }
-bool sbr_POSVCA_AddHQSvrTrig() { return uploadAddHQSvrTrig(); }
+bool sbr_POSVCA_AddHQSvrTrig() { return addUploadHQSvrTrig(); }
 
 }  // namespace qvn
