@@ -36,6 +36,15 @@ std::string sqlColumnList(SqlColumns columns, std::string_view separator) {
   return out;
 }
 
+std::string sqlNameList(SqlColumns columns, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i) out += separator;
+    out += columns[i].name;
+  }
+  return out;
+}
+
 std::string sqlValueList(SqlColumns columns, const db::Query& source, std::string_view separator) {
   std::string out;
   for (std::size_t i = 0; i < columns.size(); ++i) {

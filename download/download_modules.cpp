@@ -1,8 +1,10 @@
 #include "download/download_modules.h"
 
 #include "core/download_driver.h"
+#include "download/stkcp.h"
 #include "download/stkfms.h"
 #include "download/stkms.h"
+#include "download/stkpc.h"
 
 namespace qvn {
 
@@ -37,8 +39,8 @@ void registerDownloadModules() {
       {FirstFive, "STKPR", {}},   // stkpr_Process
       {FirstFive, "STKVR", {}},   // stkvr_Process
       {FirstFive, "STKVX", {}},   // stkvp_Process
-      {FirstFive, "STKXA", {}},   // stkcp_Process
-      {FirstFive, "STKXC", {}},   // stkpc_Process
+      {FirstFive, "STKXA", stkcp_Process},
+      {FirstFive, "STKXC", stkpc_Process},
       {Whole, "POSLBC", {}},      // shq_LBC_Process
       {Whole, "POSLBX", {}},      // shq_LBX_Process
       {Whole, "DSPINV", {}},      // shq_DSPINV_Process

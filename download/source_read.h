@@ -1,0 +1,24 @@
+#pragma once
+// Reads shared by the document downloads (contract prices, price changes): a keyed
+// condition and a read that tells a missing row from a failed one, since the two end
+// a module differently.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/db/query.h"
+
+namespace qvn {
+
+enum class ReadOutcome { Found, Missing, Failed };
+
+// " WHERE A = 'a' AND B = 'b' ...": each name as written, each value quoted.
+std::string keyCondition(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> keys);
+
+// Opens the shared query afresh (read options set) on `sql`; Found when it holds a
+// row. A failed read leaves its reason in `reason` and the query closed.
+ReadOutcome openRead(db::Query& query, const std::string& sql, std::string& reason);
+
+}  // namespace qvn
