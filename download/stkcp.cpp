@@ -167,21 +167,9 @@ void stkcp_AddHeader() {
             "");
 }
 
-void stkcp_AddDetails() {
-  db::Query& lines = sourceLines();
-  for (lines.first(); !lines.eof(); lines.next())
-    sg_AddSQL(sqlInsert("STKCPRDET", sqlColumnList(kLineColumns, ","),
-                        sqlValueList(kLineColumns, lines, ",")),
-              "");
-}
+void stkcp_AddDetails() { addRowInserts("STKCPRDET", kLineColumns, sourceLines()); }
 
-void stkcp_AddDebtors() {
-  db::Query& debtors = sourceDebtors();
-  for (debtors.first(); !debtors.eof(); debtors.next())
-    sg_AddSQL(sqlInsert("STKCPRDEB", sqlColumnList(kDebtorColumns, ","),
-                        sqlValueList(kDebtorColumns, debtors, ",")),
-              "");
-}
+void stkcp_AddDebtors() { addRowInserts("STKCPRDEB", kDebtorColumns, sourceDebtors()); }
 
 bool stkcp_UpdateHeader() {
   // Scale is not refreshed.

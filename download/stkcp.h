@@ -3,7 +3,7 @@
 // for this branch, copied whole into the store ("STKXAA"), deleted ("STKXAD"), or one
 // part refreshed: the header ("STKXAB"), one line ("STKXA1" to "STKXA3") or one
 // debtor ("STKXA4", "STKXA5"). Each step is one store transaction.
-#include "download/source_read.h"
+#include "download/document_copy.h"
 
 namespace qvn {
 

@@ -310,13 +310,7 @@ void stkpc_AddHeader() {
             "");
 }
 
-void stkpc_AddDetails() {
-  db::Query& lines = sourceLines();
-  for (lines.first(); !lines.eof(); lines.next())
-    sg_AddSQL(sqlInsert("STKPRChgDet", sqlColumnList(kLineColumns, ","),
-                        sqlValueList(kLineColumns, lines, ",")),
-              "");
-}
+void stkpc_AddDetails() { addRowInserts("STKPRChgDet", kLineColumns, sourceLines()); }
 
 bool stkpc_UpdateHeader() {
   const db::Query& h = sourceHeader();

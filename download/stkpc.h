@@ -7,7 +7,7 @@
 // the store's header marked as applied. Each step is one store transaction.
 #include <string>
 
-#include "download/source_read.h"
+#include "download/document_copy.h"
 
 namespace qvn {
 

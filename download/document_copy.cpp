@@ -1,4 +1,4 @@
-#include "download/source_read.h"
+#include "download/document_copy.h"
 
 #include <exception>
 
@@ -30,6 +30,12 @@ ReadOutcome openRead(db::Query& query, const std::string& sql, std::string& reas
     return ReadOutcome::Failed;
   }
   return query.isEmpty() ? ReadOutcome::Missing : ReadOutcome::Found;
+}
+
+void addRowInserts(std::string_view table, SqlColumns columns, db::Query& rows) {
+  const std::string columnList = sqlColumnList(columns, ",");
+  for (rows.first(); !rows.eof(); rows.next())
+    sg_AddSQL(sqlInsert(table, columnList, sqlValueList(columns, rows, ",")), "");
 }
 
 }  // namespace qvn

@@ -1,12 +1,13 @@
 #pragma once
-// Reads shared by the document downloads (contract prices, price changes): a keyed
-// condition and a read that tells a missing row from a failed one, since the two end
-// a module differently.
+// Pieces shared by the document downloads (contract prices, price changes): a keyed
+// condition, a read that tells a missing row from a failed one (the two end a module
+// differently), and the inserts that copy every row of a read.
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "core/sql_columns.h"
 #include "platform/db/query.h"
 
 namespace qvn {
@@ -20,5 +21,9 @@ std::string keyCondition(
 // Opens the shared query afresh (read options set) on `sql`; Found when it holds a
 // row. A failed read leaves its reason in `reason` and the query closed.
 ReadOutcome openRead(db::Query& query, const std::string& sql, std::string& reason);
+
+// Appends to SQL batch no. 1 one "INSERT INTO " + table + " ( [A],[B] ) VALUES ( ...)"
+// per row of `rows`, from the first, with the columns' values of that row.
+void addRowInserts(std::string_view table, SqlColumns columns, db::Query& rows);
 
 }  // namespace qvn
