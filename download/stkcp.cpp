@@ -73,6 +73,13 @@ bool failWith(const std::string& message) {
   return false;
 }
 
+// Runs batch no. 1 at the store; a failed batch leaves `failure` as the return message.
+bool runStoreBatch(const std::string& failure) {
+  if (gData->qvn_ExecSQL(1)) return true;
+  HeadOfficeTrigger.ReturnMsg = failure;
+  return false;
+}
+
 void appendContractDeletes() {
   const std::string key = contractKey("CO", "Branch", "CPRNo");
   sg_AddSQL("DELETE FROM STKCprHdr" + key, "");
@@ -138,9 +145,7 @@ bool stkcp_GetSourceDetails() {
 bool stkcp_DeleteTarget() {
   sg_ClearSQL();
   appendContractDeletes();
-  if (gData->qvn_ExecSQL(1)) return true;
-  HeadOfficeTrigger.ReturnMsg = "Error Deleting Source Contract Price : " + contractNo();
-  return false;
+  return runStoreBatch("Error Deleting Source Contract Price : " + contractNo());
 }
 
 bool stkcp_AddTarget() {
@@ -156,9 +161,7 @@ bool stkcp_AddTarget() {
   stkcp_AddHeader();
   stkcp_AddDetails();
   stkcp_AddDebtors();
-  if (gData->qvn_ExecSQL(1)) return true;
-  HeadOfficeTrigger.ReturnMsg = "Error Adding Target Contract Data : " + contractNo();
-  return false;
+  return runStoreBatch("Error Adding Target Contract Data : " + contractNo());
 }
 
 void stkcp_AddHeader() {
@@ -180,9 +183,7 @@ bool stkcp_UpdateHeader() {
   sg_AddSQL("UPDATE STKCPRHDR SET " + sqlUpdateList(kRefreshed, sourceHeader(), ",") +
                 contractKey("CO", "BRANCH", "CPRNO"),
             "");
-  if (gData->qvn_ExecSQL(1)) return true;
-  HeadOfficeTrigger.ReturnMsg = "Error Updating Contract Header: " + contractNo();
-  return false;
+  return runStoreBatch("Error Updating Contract Header: " + contractNo());
 }
 
 bool stkcp_UpdateDetailLine() {
@@ -255,9 +256,7 @@ bool stkcp_UpdateDebtor() {
   sg_AddSQL(sqlInsert("STKCPRDEB", sqlNameList(kDebtorColumns, ","),
                       sqlValueList(kDebtorColumns, sourceRow(), ",")),
             "");
-  if (gData->qvn_ExecSQL(1)) return true;
-  HeadOfficeTrigger.ReturnMsg = "Error Updating Contract Debtor : " + contractNo();
-  return false;
+  return runStoreBatch("Error Updating Contract Debtor : " + contractNo());
 }
 
 }  // namespace qvn
