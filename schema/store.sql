@@ -2034,8 +2034,8 @@ CREATE TABLE STKPrice (
 );
 CREATE INDEX IX_STKPrice_1 ON STKPrice ([CO],[Branch],[StockCode],[LinkCode],[PriceCode]);
 
--- Debtor deals: special prices of one item for one debtor account.
-CREATE TABLE DEBDeals (
+-- Debtor deals: a special price of one item for one debtor.
+CREATE TABLE DEBDEALS (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
   [Branch] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -2066,8 +2066,8 @@ CREATE TABLE DEBDeals (
   [RebAmnt] REAL DEFAULT 0,
   [Rebavgamnt] REAL DEFAULT 0
 );
-CREATE INDEX IX_DEBDeals_1 ON DEBDeals ([CO],[Branch],[Account],[StockCode],[LinkCode]);
-CREATE INDEX IX_DEBDeals_2 ON DEBDeals ([CO],[StockCode]);
+CREATE INDEX IX_DEBDEALS_1 ON DEBDEALS ([CO],[Branch],[Account],[StockCode]);
+CREATE INDEX IX_DEBDEALS_2 ON DEBDEALS ([CO],[StockCode]);
 
 -- Contract prices: header, lines and debtors of a contract; price changes: header and lines.
 CREATE TABLE STKCprHdr (
