@@ -2,9 +2,11 @@
 
 #include "core/download_driver.h"
 #include "download/stkc.h"
+#include "download/stkcp.h"
 #include "download/stkdp.h"
 #include "download/stkfms.h"
 #include "download/stkms.h"
+#include "download/stkpc.h"
 #include "download/stkpr.h"
 #include "download/stkps.h"
 #include "download/stksd.h"
@@ -45,8 +47,8 @@ void registerDownloadModules() {
       {FirstFive, "STKPR", stkpr_Process},
       {FirstFive, "STKVR", stkvr_Process},
       {FirstFive, "STKVX", stkvp_Process},
-      {FirstFive, "STKXA", {}},   // stkcp_Process
-      {FirstFive, "STKXC", {}},   // stkpc_Process
+      {FirstFive, "STKXA", stkcp_Process},
+      {FirstFive, "STKXC", stkpc_Process},
       {Whole, "POSLBC", {}},      // shq_LBC_Process
       {Whole, "POSLBX", {}},      // shq_LBX_Process
       {Whole, "DSPINV", {}},      // shq_DSPINV_Process

@@ -339,7 +339,7 @@ TEST_F(DownloadDriverTest, StockMasterTypesReachTheStockMasterDownload) {
 TEST_F(DownloadDriverTest, TypesOfModulesNotYetBuiltEndUnhandled) {
   registerDownloadModules();
   std::vector<std::string> ids;
-  for (const char* txTp : {"STKXC1", "POSLBC", "SYSUSG", "SYSMSG"})
+  for (const char* txTp : {"POSLBC", "SYSUSG", "SYSMSG"})
     ids.push_back(queue({.txTp = txTp, .stockCode = "A1", .linkCode = "L7"}));
 
   shq_ReadSvrTrig();

@@ -70,6 +70,7 @@ TEST_F(SqlColumnsTest, ValuesAreReadByKindWithNullAsEmptyOrZero) {
 TEST_F(SqlColumnsTest, ListsUseTheCallersSeparator) {
   EXPECT_EQ(sqlColumnList(kColumns, ","), "[CO],[Name],[Qty],[Price],[Note],[Count]");
   EXPECT_EQ(sqlColumnList(SqlColumns(kColumns).first(2), ", "), "[CO], [Name]");
+  EXPECT_EQ(sqlPlainColumnList(SqlColumns(kColumns).first(3), ","), "CO,Name,Qty");
   EXPECT_EQ(sqlValueList(kColumns, source_, ","), "'01','O''Brien','12','12.5','','0'");
   EXPECT_EQ(sqlQuotedList({"a", "", "it's"}, ", "), "'a', '', 'it''s'");
   EXPECT_EQ(sqlQuotedList({}, ","), "");

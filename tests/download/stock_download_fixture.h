@@ -29,6 +29,16 @@ class StockDownloadTest : public ServiceTest {
     execSql(database ? *database : headOffice(),
             "INSERT INTO STKMaster ( " + names + " ) VALUES ( " + values + ") ;");
   }
+  // One row of any table: the named columns only.
+  static void addRow(db::Connection& database, const std::string& table, const Cells& cells) {
+    std::string names;
+    std::string values;
+    for (const auto& [name, literal] : cells) {
+      names += (names.empty() ? "[" : ", [") + name + "]";
+      values += (values.empty() ? "" : ",") + literal;
+    }
+    execSql(database, "INSERT INTO " + table + " ( " + names + " ) VALUES ( " + values + ") ;");
+  }
   void addWarehouse(const std::string& wh, const std::string& branch = "001") {
     execSql(store(), "INSERT INTO SysWH ( [CO], [Branch], [WH] ) VALUES ( '01'," + sqlQuote(branch) +
                          "," + sqlQuote(wh) + ") ;");
