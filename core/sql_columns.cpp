@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/data_modules.h"
 #include "foundation/sql_text.h"
 
 namespace qvn {
@@ -104,6 +105,32 @@ std::string sqlInsert(std::string_view table, std::string_view columnList,
   out += valueList;
   out += ")";
   return out;
+}
+
+std::vector<std::string> keyLines(const KeyValues& keys) {
+  std::vector<std::string> lines;
+  lines.reserve(keys.size());
+  for (const KeyValue& key : keys)
+    lines.push_back((lines.empty() ? " WHERE " : " AND ") + std::string(key.column) + " = " +
+                    sqlQuote(key.value));
+  return lines;
+}
+
+std::string keyCondition(const KeyValues& keys) {
+  std::string condition;
+  for (const std::string& line : keyLines(keys)) condition += line;
+  return condition;
+}
+
+std::string rowInsert(std::string_view table, SqlColumns columns, const db::Query& source,
+                      std::string_view columnSeparator) {
+  return sqlInsert(table, sqlColumnList(columns, columnSeparator), sqlValueList(columns, source, ","));
+}
+
+void addRowInserts(std::string_view table, SqlColumns columns, db::Query& source,
+                   std::string_view columnSeparator) {
+  for (source.first(); !source.eof(); source.next())
+    sg_AddSQL(rowInsert(table, columns, source, columnSeparator));
 }
 
 }  // namespace qvn

@@ -58,4 +58,23 @@ std::string sqlIfExists(std::string_view existsSelect, std::string_view update,
 std::string sqlInsert(std::string_view table, std::string_view columnList,
                       std::string_view valueList);
 
+// One key of a read, look-up or delete: the column as written and its value.
+struct KeyValue {
+  std::string column;
+  std::string value;
+};
+using KeyValues = std::vector<KeyValue>;
+
+// " WHERE CO = '01'", " AND Branch = '001'" ...: one line per key, values quoted.
+std::vector<std::string> keyLines(const KeyValues& keys);
+// The same lines as one text.
+std::string keyCondition(const KeyValues& keys);
+
+// "INSERT INTO <table> ( [A]<sep>[B] ) VALUES ( 'a','b')" of the query's current row.
+std::string rowInsert(std::string_view table, SqlColumns columns, const db::Query& source,
+                      std::string_view columnSeparator = ", ");
+// One such INSERT per row of the query, first to last, added to SQL batch no. 1.
+void addRowInserts(std::string_view table, SqlColumns columns, db::Query& source,
+                   std::string_view columnSeparator = ", ");
+
 }  // namespace qvn

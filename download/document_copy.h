@@ -14,16 +14,8 @@ namespace qvn {
 
 enum class ReadOutcome { Found, Missing, Failed };
 
-// " WHERE A = 'a' AND B = 'b' ...": each name as written, each value quoted.
-std::string keyCondition(
-    std::initializer_list<std::pair<std::string_view, std::string_view>> keys);
-
 // Opens the shared query afresh (read options set) on `sql`; Found when it holds a
 // row. A failed read leaves its reason in `reason` and the query closed.
 ReadOutcome openRead(db::Query& query, const std::string& sql, std::string& reason);
-
-// Appends to SQL batch no. 1 one "INSERT INTO " + table + " ( [A],[B] ) VALUES ( ...)"
-// per row of `rows`, from the first, with the columns' values of that row.
-void addRowInserts(std::string_view table, SqlColumns columns, db::Query& rows);
 
 }  // namespace qvn

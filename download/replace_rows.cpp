@@ -20,8 +20,8 @@ void logUnlessEmpty(const std::string& text) {
 // The value of one column of the source's current row, or its given value.
 std::string rowValue(const ReplacedTable& table, const SqlColumn& column) {
   const auto fixed = std::find_if(table.fixedValues.begin(), table.fixedValues.end(),
-                                  [&](const auto& kv) { return kv.first == column.name; });
-  return fixed != table.fixedValues.end() ? fixed->second : columnText(*table.source, column);
+                                  [&](const auto& kv) { return kv.column == column.name; });
+  return fixed != table.fixedValues.end() ? fixed->value : columnText(*table.source, column);
 }
 
 std::string insertStatement(const ReplacedTable& table) {
@@ -32,21 +32,6 @@ std::string insertStatement(const ReplacedTable& table) {
   }
   return sqlInsert(table.insertTable, table.columnList, values);
 }
-
-}  // namespace
-
-std::string sqlWhere(const KeyValues& keys) {
-  std::string out;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    out += i ? " AND " : " WHERE ";
-    out += keys[i].first;
-    out += " = ";
-    out += sqlQuote(keys[i].second);
-  }
-  return out;
-}
-
-namespace {
 
 enum class ReadOutcome { Found, Empty, Failed };
 
@@ -94,12 +79,12 @@ ReplacedTable keyedRows(db::Query& source, const std::string& name, const KeyVal
 }
 
 bool readTargetRows(const ReplacedTable& table, db::Query& target, const ReadTexts& errorTexts) {
-  return openRows(target, table.select + sqlWhere(table.keys), errorTexts) != ReadOutcome::Failed;
+  return openRows(target, table.select + keyCondition(table.keys), errorTexts) != ReadOutcome::Failed;
 }
 
 bool readReplacedSources(const RowReplacement& replacement) {
   for (const ReplacedTable& table : replacement.tables) {
-    const std::string sql = table.select + sqlWhere(table.keys) + table.orderBy;
+    const std::string sql = table.select + keyCondition(table.keys) + table.orderBy;
     if (!reported(openRows(*table.source, sql, table.texts), table.texts, table.emptyAccepted))
       return false;
   }
@@ -109,7 +94,7 @@ bool readReplacedSources(const RowReplacement& replacement) {
 bool addReplacedDeletes(const RowReplacement& replacement) {
   sg_ClearSQL();
   for (const ReplacedTable& table : replacement.tables)
-    if (!table.remove.empty()) sg_AddSQL(table.remove + sqlWhere(table.deleteKeys), "");
+    if (!table.remove.empty()) sg_AddSQL(table.remove + keyCondition(table.deleteKeys), "");
   return true;
 }
 

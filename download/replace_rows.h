@@ -15,12 +15,6 @@
 
 namespace qvn {
 
-// Column names, as the statement writes them, with the values they must equal.
-using KeyValues = std::vector<std::pair<std::string, std::string>>;
-
-// " WHERE A = 'x' AND B = 'y'"; empty for no keys.
-std::string sqlWhere(const KeyValues& keys);
-
 // What a read reports. A text left empty is not logged (or not set).
 struct ReadTexts {
   std::string notFoundLog;       // logged when no row came back

@@ -63,7 +63,7 @@ const std::string& contractNo() { return HeadOfficeTrigger.DocNo; }
 // The contract's key with the contract column spelled as the statement spells it.
 std::string contractKey(std::string_view co, std::string_view branch, std::string_view number) {
   const TTriggerRecord& t = HeadOfficeTrigger;
-  return keyCondition({{co, t.CO}, {branch, t.Branch}, {number, t.DocNo}});
+  return keyCondition({{std::string(co), t.CO}, {std::string(branch), t.Branch}, {std::string(number), t.DocNo}});
 }
 
 // One text to the run log and the return message.
@@ -170,9 +170,9 @@ void stkcp_AddHeader() {
             "");
 }
 
-void stkcp_AddDetails() { addRowInserts("STKCPRDET", kLineColumns, sourceLines()); }
+void stkcp_AddDetails() { addRowInserts("STKCPRDET", kLineColumns, sourceLines(), ","); }
 
-void stkcp_AddDebtors() { addRowInserts("STKCPRDEB", kDebtorColumns, sourceDebtors()); }
+void stkcp_AddDebtors() { addRowInserts("STKCPRDEB", kDebtorColumns, sourceDebtors(), ","); }
 
 bool stkcp_UpdateHeader() {
   // Scale is not refreshed.

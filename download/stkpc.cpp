@@ -127,7 +127,7 @@ void noteStepFailure(const std::string& step) {
 
 std::string priceChangeKey(std::string_view numberColumn) {
   const TTriggerRecord& t = HeadOfficeTrigger;
-  return keyCondition({{"CO", t.CO}, {"Branch", t.Branch}, {numberColumn, call.number}});
+  return keyCondition({{"CO", t.CO}, {"Branch", t.Branch}, {std::string(numberColumn), call.number}});
 }
 
 std::string storeHeaderKey() { return keyCondition({{"RecID", std::to_string(call.recID)}}); }
@@ -310,7 +310,7 @@ void stkpc_AddHeader() {
             "");
 }
 
-void stkpc_AddDetails() { addRowInserts("STKPRChgDet", kLineColumns, sourceLines()); }
+void stkpc_AddDetails() { addRowInserts("STKPRChgDet", kLineColumns, sourceLines(), ","); }
 
 bool stkpc_UpdateHeader() {
   const db::Query& h = sourceHeader();

@@ -8,21 +8,6 @@
 
 namespace qvn {
 
-std::vector<std::string> keyLines(const KeyValues& keys) {
-  std::vector<std::string> lines;
-  lines.reserve(keys.size());
-  for (const KeyValue& key : keys)
-    lines.push_back((lines.empty() ? " WHERE " : " AND ") + std::string(key.column) + " = " +
-                    sqlQuote(key.value));
-  return lines;
-}
-
-std::string keyCondition(const KeyValues& keys) {
-  std::string condition;
-  for (const std::string& line : keyLines(keys)) condition += line;
-  return condition;
-}
-
 void openKeyedRead(db::Query& query, std::string_view selectLine, const KeyValues& keys,
                    std::string_view lastLine) {
   prepareRead(query);
@@ -30,14 +15,6 @@ void openKeyedRead(db::Query& query, std::string_view selectLine, const KeyValue
   for (std::string& line : keyLines(keys)) query.addSql(std::move(line));
   if (!lastLine.empty()) query.addSql(std::string(lastLine));
   query.open();
-}
-
-std::string rowInsert(std::string_view table, SqlColumns columns, const db::Query& source) {
-  return sqlInsert(table, sqlColumnList(columns, ", "), sqlValueList(columns, source, ","));
-}
-
-void addRowInserts(std::string_view table, SqlColumns columns, db::Query& source) {
-  for (source.first(); !source.eof(); source.next()) sg_AddSQL(rowInsert(table, columns, source));
 }
 
 bool addUploadHQSvrTrig() {

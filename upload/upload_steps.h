@@ -12,27 +12,10 @@
 
 namespace qvn {
 
-// One key of a read, lookup or delete: the column as written and its value.
-struct KeyValue {
-  std::string_view column;
-  std::string value;
-};
-using KeyValues = std::vector<KeyValue>;
-
-// " WHERE CO = '01'", " AND Branch = '001'" ...: one line per key, values quoted.
-std::vector<std::string> keyLines(const KeyValues& keys);
-// The same lines as one text.
-std::string keyCondition(const KeyValues& keys);
-
 // Readies the shared query, gives it the select line, the key lines and, when not
 // empty, a last line (an order), and opens it. A read error is thrown.
 void openKeyedRead(db::Query& query, std::string_view selectLine, const KeyValues& keys,
                    std::string_view lastLine = {});
-
-// "INSERT INTO <table> ( [A], [B] ) VALUES ( 'a','b')" of the query's current row.
-std::string rowInsert(std::string_view table, SqlColumns columns, const db::Query& source);
-// One such INSERT per row of the query, first to last, added to SQL batch no. 1.
-void addRowInserts(std::string_view table, SqlColumns columns, db::Query& source);
 
 // Adds the HQSvrTrig row of the current upload trigger to SQL batch no. 1; when the
 // row cannot be built the trigger's message says why and the result is False.
