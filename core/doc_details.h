@@ -2,6 +2,7 @@
 // One line of a document (DOCDetails and its order, temporary, parked and laybye
 // siblings) and the INSERT that writes it. One object serves every line of a
 // document: Prepare, assign, GenerateSQL, and on "0" hand ReturnSQL to the batch.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,17 @@
 #include "platform/db/value.h"
 
 namespace qvn {
+
+// Columns that a copy of a document row from another database leaves at their reset
+// values: they are not read from the source.
+inline constexpr std::array<std::string_view, 34> kDocDetailsNotCopied = {
+    "DispatchBox",  "SplitCode",     "SplitQty",     "SplitUnits",   "SplitPriceExcl",
+    "SplitPriceIncl", "LoyaltyPnts", "PickQty",      "PickBox",      "SizeItem",
+    "SizeCode",     "FabricItem",    "DelMthd",      "CCYCode",      "CCYRateDate",
+    "CCYRate",      "CCYPriceExcl",  "CCYPriceIncl", "CCYTotalExcl", "CCYTotalIncl",
+    "CCYTax",       "Text3",         "Text4",        "ImportTxTp",   "ImportDocNo",
+    "ImportRecID",  "DispatchID",    "SallyDiscExcl", "SallyDiscIncl", "LineNotes",
+    "DispatchItem", "PORequest",     "POReqNo",      "POReqQty"};
 
 class TDocDetails {
  public:

@@ -1,8 +1,14 @@
 #include "download/download_modules.h"
 
 #include "core/download_driver.h"
+#include "download/branches.h"
+#include "download/dispatch_invoices.h"
+#include "download/laybye_customers.h"
+#include "download/laybye_transfer.h"
 #include "download/stkfms.h"
 #include "download/stkms.h"
+#include "download/sys_lists.h"
+#include "download/users.h"
 
 namespace qvn {
 
@@ -39,15 +45,15 @@ void registerDownloadModules() {
       {FirstFive, "STKVX", {}},   // stkvp_Process
       {FirstFive, "STKXA", {}},   // stkcp_Process
       {FirstFive, "STKXC", {}},   // stkpc_Process
-      {Whole, "POSLBC", {}},      // shq_LBC_Process
-      {Whole, "POSLBX", {}},      // shq_LBX_Process
-      {Whole, "DSPINV", {}},      // shq_DSPINV_Process
-      {FirstFive, "SYSBR", {}},   // sysbr_Process
-      {Whole, "SYSUSG", {}},      // sysusg_Process
-      {FirstFive, "SYSUS", {}},   // sysus_Process
-      {Whole, "SYSREP", {}},      // sysrep_Process
-      {Whole, "SYSASM", {}},      // sysasm_Process
-      {Whole, "SYSMSG", {}},      // sysmsg_Process
+      {Whole, "POSLBC", shq_LBC_Process},
+      {Whole, "POSLBX", shq_LBX_Process},
+      {Whole, "DSPINV", shq_DSPINV_Process},
+      {FirstFive, "SYSBR", sysbr_Process},
+      {Whole, "SYSUSG", sysusg_Process},
+      {FirstFive, "SYSUS", sysus_Process},
+      {Whole, "SYSREP", sysrep_Process},
+      {Whole, "SYSASM", sysasm_Process},
+      {Whole, "SYSMSG", sysmsg_Process},
   };
 }
 

@@ -16,23 +16,6 @@
 namespace qvn {
 namespace {
 
-// Columns of the value classes that are not read from the store: head office gets
-// the classes' reset values in them.
-constexpr std::array<std::string_view, 19> kHeaderNotRead = {
-    "ServerStatus", "ServerDate",     "ServerTime", "Wallets",       "LoyaltyPnts",
-    "LicenseNo",    "LicenseExpDate", "CashierID",  "CCYSale",       "ExportDoc",
-    "Transport",    "RegNo",          "SallyDiscExcl", "SallyDiscIncl", "SallyDiscVAT",
-    "InUsePick",    "DocOrigin",      "DocOriginRef",  "EMail"};
-
-constexpr std::array<std::string_view, 34> kLineNotRead = {
-    "DispatchBox",  "SplitCode",     "SplitQty",     "SplitUnits",   "SplitPriceExcl",
-    "SplitPriceIncl", "LoyaltyPnts", "PickQty",      "PickBox",      "SizeItem",
-    "SizeCode",     "FabricItem",    "DelMthd",      "CCYCode",      "CCYRateDate",
-    "CCYRate",      "CCYPriceExcl",  "CCYPriceIncl", "CCYTotalExcl", "CCYTotalIncl",
-    "CCYTax",       "Text3",         "Text4",        "ImportTxTp",   "ImportDocNo",
-    "ImportRecID",  "DispatchID",    "SallyDiscExcl", "SallyDiscIncl", "LineNotes",
-    "DispatchItem", "PORequest",     "POReqNo",      "POReqQty"};
-
 // The card security code is not even read: it never leaves the store.
 constexpr std::array<std::string_view, 10> kPaymentNotRead = {
     "CardCVC", "ReconNo",   "CCYCode",  "CCYRate",  "CCYRateDate",
@@ -188,7 +171,7 @@ bool sbr_POSCSH_AddHead() {
   head.Prepare();
   head.DocTable = "DOC";
   head.CheckDuplicate = "N";
-  TDocHeader::columns().copyRow(head, gData->vQuery1, kHeaderNotRead);
+  TDocHeader::columns().copyRow(head, gData->vQuery1, kDocHeaderNotCopied);
   const std::string result = head.GenerateSQL();
   if (result != "0") {
     BranchTrigger.ReturnMsg = "Error Creating DOCHeader SQL: " + result;
@@ -203,7 +186,7 @@ bool sbr_POSCSH_AddDetails() {
   db::Query& q = gData->vQuery2;
   for (q.first(); !q.eof(); q.next()) {
     line.Prepare();
-    TDocDetails::columns().copyRow(line, q, kLineNotRead);
+    TDocDetails::columns().copyRow(line, q, kDocDetailsNotCopied);
     const std::string result = line.GenerateSQL();
     if (result != "0") {
       BranchTrigger.ReturnMsg = "Error Creating DOCDetails SQL : " + result;

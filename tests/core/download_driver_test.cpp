@@ -339,7 +339,7 @@ TEST_F(DownloadDriverTest, StockMasterTypesReachTheStockMasterDownload) {
 TEST_F(DownloadDriverTest, TypesOfModulesNotYetBuiltEndUnhandled) {
   registerDownloadModules();
   std::vector<std::string> ids;
-  for (const char* txTp : {"STKSP1", "STKDEP", "STKC0A", "STKXC1", "POSLBC", "SYSUSG", "SYSMSG"})
+  for (const char* txTp : {"STKSP1", "STKDEP", "STKC0A", "STKXC1"})
     ids.push_back(queue({.txTp = txTp, .stockCode = "A1", .linkCode = "L7"}));
 
   shq_ReadSvrTrig();
@@ -367,9 +367,8 @@ class RegisteredRouteTest : public DownloadDriverTest,
 TEST_P(RegisteredRouteTest, StoresTheTextsOfItsRoute) {
   const RegisteredCase& c = GetParam();
   registerDownloadModules();
-  // Stand-ins for the modules later work adds, each at its own place in the order.
+  // Stand-ins for the modules, each at its own place in the order.
   for (TriggerRoute& r : downloadDispatchTable) {
-    if (r.entry) continue;
     r.entry = [this, code = r.code, ok = c.succeeds] {
       calls.push_back(code);
       if (ok) HeadOfficeTrigger.Status = "9";

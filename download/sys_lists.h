@@ -1,0 +1,12 @@
+#pragma once
+// Sales representatives ("SYSREP"), assemblers ("SYSASM") and the messages of one module
+// ("SYSMSG"): three downloads of one shape that replace the store's rows of the
+// company (and module) by head office's, the deletes and the inserts in one store
+// transaction.
+namespace qvn {
+
+bool sysrep_Process();
+bool sysasm_Process();
+bool sysmsg_Process();
+
+}  // namespace qvn
