@@ -25,15 +25,28 @@ std::string columnText(const db::Query& source, const SqlColumn& column) {
   return field.asString();
 }
 
-std::string sqlColumnList(SqlColumns columns, std::string_view separator) {
+namespace {
+
+std::string joinNames(SqlColumns columns, std::string_view separator, std::string_view open,
+                      std::string_view close) {
   std::string out;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i) out += separator;
-    out += '[';
+    out += open;
     out += columns[i].name;
-    out += ']';
+    out += close;
   }
   return out;
+}
+
+}  // namespace
+
+std::string sqlColumnList(SqlColumns columns, std::string_view separator) {
+  return joinNames(columns, separator, "[", "]");
+}
+
+std::string sqlPlainColumnList(SqlColumns columns, std::string_view separator) {
+  return joinNames(columns, separator, "", "");
 }
 
 std::string sqlValueList(SqlColumns columns, const db::Query& source, std::string_view separator) {

@@ -35,6 +35,9 @@ std::string columnText(const db::Query& source, const SqlColumn& column);
 // "[CO]" + separator + "[Branch]" ...: each name in square brackets.
 std::string sqlColumnList(SqlColumns columns, std::string_view separator);
 
+// "CO" + separator + "Branch" ...: the names as they are, without brackets.
+std::string sqlPlainColumnList(SqlColumns columns, std::string_view separator);
+
 // The quoted values of the source's current row, in column order: "'A'" + separator + "'1'" ...
 std::string sqlValueList(SqlColumns columns, const db::Query& source, std::string_view separator);
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "download/queries_closed.h"
 #include "download/replace_rows.h"
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
@@ -19,48 +18,32 @@ constexpr std::array<SqlColumn, 19> kBranchColumns{{
     {"BRPostAddress4"}, {"BRTel"}, {"BRFax"}, {"BREmail"}, {"TradingBranch"},
     {"BranchCategory"}, {"BranchType"}, {"Online"}, {"ShortName"}}};
 
+// The company's branches, in Branch order. A failed read counts as finding none.
+RowReplacement branches() {
+  const TTriggerRecord& t = HeadOfficeTrigger;
+  ReplacedTable table = keyedRows(gData->remQuery1, "SysBranch", {{"CO", t.CO}}, kBranchColumns);
+  table.orderBy = " ORDER BY Branch ";
+  table.remove = "DELETE FROM SYSBranch ";
+  table.insertTable = "SYSBRANCH";
+  const std::string notFound = "[" + t.TxTp + "] - Source Data not Found : Company - " + t.CO;
+  table.texts = {.notFoundLog = notFound,
+                 .notFoundMessage = notFound,
+                 .readErrorLog = "[SysBranch-sysbr_GetSourceData] : ERROR - Reading SYSBRANCH " + t.CO + CR};
+  return {.tables = {table}, .writeFailedMessage = "ERROR Writing New Branch Records"};
+}
+
 }  // namespace
 
 bool sysbr_Process() {
-  QueriesClosedOnExit closeQueries{&gData->remQuery1};
-  const TTriggerRecord& t = HeadOfficeTrigger;
-  if (!sysbr_GetSourceData()) {
-    HeadOfficeTrigger.ReturnMsg = "[" + t.TxTp + "] - Source Data not Found : Company - " + t.CO;
-    sys_LogMsg(HeadOfficeTrigger.ReturnMsg);
-    return false;
-  }
-  // The deletes wait in the batch and commit with the inserts.
-  sg_ClearSQL();
-  if (!sysbr_DeleteTarget()) {
-    HeadOfficeTrigger.ReturnMsg = "ERROR Deleting Old Branches";
-    return false;
-  }
-  if (!sysbr_AddTarget()) {
-    HeadOfficeTrigger.ReturnMsg = "ERROR Writing New Branch Records";
-    return false;
-  }
-  HeadOfficeTrigger.Status = "9";
-  return true;
+  return replaceProcess(branches(), {sysbr_GetSourceData, sysbr_DeleteTarget, sysbr_AddTarget});
 }
 
-bool sysbr_GetSourceData() {
-  const std::string& co = HeadOfficeTrigger.CO;
-  db::Query& query = gData->remQuery1;
-  const bool opened = openSourceRows(
-      query, {"SELECT * FROM SysBranch WITH (NOLOCK) ", " WHERE CO = " + sqlQuote(co), " ORDER BY Branch "},
-      [&](const std::string& reason) {
-        sys_LogMsg("[SysBranch-sysbr_GetSourceData] : ERROR - Reading SYSBRANCH " + co + CR + reason);
-      });
-  return opened && !query.isEmpty();
-}
+bool sysbr_GetSourceData() { return readReplacedSources(branches()); }
 
-bool sysbr_DeleteTarget() {
-  return sg_AddSQL("DELETE FROM SYSBranch " + std::string(" WHERE CO = ") + sqlQuote(HeadOfficeTrigger.CO));
-}
+// Opens the batch that the inserts complete: the service's own log-in reads its branch
+// from this table, so the old rows go only when the new ones are in.
+bool sysbr_DeleteTarget() { return addReplacedDeletes(branches()); }
 
-bool sysbr_AddTarget() {
-  addRowInserts("SYSBRANCH", sqlColumnList(kBranchColumns, ","), kBranchColumns, gData->remQuery1);
-  return gData->qvn_ExecSQL(1);
-}
+bool sysbr_AddTarget() { return writeReplacedRows(branches()); }
 
 }  // namespace qvn

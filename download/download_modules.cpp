@@ -5,8 +5,16 @@
 #include "download/dispatch_invoices.h"
 #include "download/laybye_customers.h"
 #include "download/laybye_transfer.h"
+#include "download/stkc.h"
+#include "download/stkdp.h"
 #include "download/stkfms.h"
 #include "download/stkms.h"
+#include "download/stkpr.h"
+#include "download/stkps.h"
+#include "download/stksd.h"
+#include "download/stksp.h"
+#include "download/stkvp.h"
+#include "download/stkvr.h"
 #include "download/sys_lists.h"
 #include "download/users.h"
 
@@ -28,21 +36,21 @@ void registerDownloadModules() {
       {FirstFive, "STKMS", stkms_Process, ModuleMessage, "", SuccessDetail::StockCodeAndLink, stockCode},
       {Whole, "STKMAL", stkfms_Process, ModuleMessage, "", SuccessDetail::Fixed,
        " - STKMaster: Range FULL Stock Master"},
-      {FirstFive, "STKSP", {}, ModuleMessage, "", SuccessDetail::StockCodeAndLink,  // stksp_Process
+      {FirstFive, "STKSP", stksp_Process, ModuleMessage, "", SuccessDetail::StockCodeAndLink,
        " - Prices: Stock Code : "},
       {Whole, "STKPAL", stkfms_Process, ModuleMessage, "", SuccessDetail::Fixed,
        " - STKMaster: Range FULL Stock Prices"},
-      {Whole, "STKDEP", {}, Fixed, departments},         // stkdp_Process
-      {FirstFive, "STKSD", {}, Fixed, departments},      // stksd_Process
-      {FirstFive, "STKC0", {}, FixedWithStockCode, category('0')},  // stkc0_Process
-      {FirstFive, "STKC1", {}, FixedWithStockCode, category('1')},  // stkc1_Process
-      {FirstFive, "STKC2", {}, FixedWithStockCode, category('2')},  // stkc2_Process
-      {FirstFive, "STKC3", {}, FixedWithStockCode, category('3')},  // stkc3_Process
-      {FirstFive, "STKC4", {}, FixedWithStockCode, category('4')},  // stkc4_Process
-      {FirstFive, "STKPS", {}},   // stkps_Process
-      {FirstFive, "STKPR", {}},   // stkpr_Process
-      {FirstFive, "STKVR", {}},   // stkvr_Process
-      {FirstFive, "STKVX", {}},   // stkvp_Process
+      {Whole, "STKDEP", stkdp_Process, Fixed, departments},
+      {FirstFive, "STKSD", stksd_Process, Fixed, departments},
+      {FirstFive, "STKC0", stkc0_Process, FixedWithStockCode, category('0')},
+      {FirstFive, "STKC1", stkc1_Process, FixedWithStockCode, category('1')},
+      {FirstFive, "STKC2", stkc2_Process, FixedWithStockCode, category('2')},
+      {FirstFive, "STKC3", stkc3_Process, FixedWithStockCode, category('3')},
+      {FirstFive, "STKC4", stkc4_Process, FixedWithStockCode, category('4')},
+      {FirstFive, "STKPS", stkps_Process},
+      {FirstFive, "STKPR", stkpr_Process},
+      {FirstFive, "STKVR", stkvr_Process},
+      {FirstFive, "STKVX", stkvp_Process},
       {FirstFive, "STKXA", {}},   // stkcp_Process
       {FirstFive, "STKXC", {}},   // stkpc_Process
       {Whole, "POSLBC", shq_LBC_Process},

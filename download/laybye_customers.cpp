@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/sql_columns.h"
-#include "download/queries_closed.h"
+#include "download/replace_rows.h"
 #include "foundation/common_dialogs.h"
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
@@ -48,7 +48,7 @@ std::string laybyeCustomerStatement(std::string_view table, std::string_view idC
 }
 
 bool shq_LBC_Process() {
-  QueriesClosedOnExit closeQueries{&gData->remQuery1};
+  QueryCloser closeQueries({&gData->remQuery1});
   slbcCustNo = HeadOfficeTrigger.Account;
   HeadOfficeTrigger.ReturnMsg.clear();
   if (!slbc_ReadSourceData()) return false;

@@ -6,7 +6,7 @@
 
 #include "core/sql_columns.h"
 #include "download/laybye_customers.h"
-#include "download/queries_closed.h"
+#include "download/replace_rows.h"
 #include "foundation/common_dialogs.h"
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
@@ -72,8 +72,7 @@ bool openLaybyeRead(db::Query& query, const char* table) {
 }  // namespace
 
 bool shq_LBX_Process() {
-  QueriesClosedOnExit closeQueries{&gData->remQuery1, &gData->remQuery2, &gData->remQuery3,
-                                   &gData->remQuery4};
+  QueryCloser closeQueries({&gData->remQuery1, &gData->remQuery2, &gData->remQuery3, &gData->remQuery4});
   lbxCO = HeadOfficeTrigger.CO;
   lbxSourceBranch = HeadOfficeTrigger.StockCode;
   lbxCustNo = HeadOfficeTrigger.Account;

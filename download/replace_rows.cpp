@@ -1,37 +1,158 @@
 #include "download/replace_rows.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "foundation/data_modules.h"
+#include "foundation/run_log.h"
+#include "foundation/session.h"
 #include "foundation/sql_text.h"
 
 namespace qvn {
+namespace {
 
-bool openSourceRows(db::Query& query, std::initializer_list<std::string> lines,
-                    const std::function<void(const std::string& reason)>& failed) {
+void setReturnMsg(const std::string& text) { HeadOfficeTrigger.ReturnMsg = text; }
+
+void logUnlessEmpty(const std::string& text) {
+  if (!text.empty()) sys_LogMsg(text, 0, 0);
+}
+
+// The value of one column of the source's current row, or its given value.
+std::string rowValue(const ReplacedTable& table, const SqlColumn& column) {
+  const auto fixed = std::find_if(table.fixedValues.begin(), table.fixedValues.end(),
+                                  [&](const auto& kv) { return kv.first == column.name; });
+  return fixed != table.fixedValues.end() ? fixed->second : columnText(*table.source, column);
+}
+
+std::string insertStatement(const ReplacedTable& table) {
+  std::string values;
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (i) values += table.valueSeparator;
+    values += sqlQuote(rowValue(table, table.columns[i]));
+  }
+  return sqlInsert(table.insertTable, table.columnList, values);
+}
+
+}  // namespace
+
+std::string sqlWhere(const KeyValues& keys) {
+  std::string out;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    out += i ? " AND " : " WHERE ";
+    out += keys[i].first;
+    out += " = ";
+    out += sqlQuote(keys[i].second);
+  }
+  return out;
+}
+
+namespace {
+
+enum class ReadOutcome { Found, Empty, Failed };
+
+// Opens the query; a read error is logged, and sets its message when the texts give one.
+ReadOutcome openRows(db::Query& query, const std::string& sql, const ReadTexts& texts) {
   prepareRead(query);
-  for (const std::string& line : lines) query.addSql(line);
+  query.addSql(sql);
   try {
     query.open();
-    return true;
   } catch (const std::exception& e) {
-    query.close();
-    failed(e.what());
-    return false;
+    if (!texts.readErrorLog.empty()) sys_LogMsg(texts.readErrorLog + e.what(), 0, 0);
+    if (!texts.readErrorMessage.empty()) setReturnMsg(texts.readErrorMessage + e.what());
+    return ReadOutcome::Failed;
+  }
+  return query.isEmpty() ? ReadOutcome::Empty : ReadOutcome::Found;
+}
+
+// Whether the read holds what the caller needs; the not-found texts where it does not.
+bool reported(ReadOutcome outcome, const ReadTexts& texts, bool emptyAccepted) {
+  if (outcome == ReadOutcome::Found || (outcome == ReadOutcome::Empty && emptyAccepted)) return true;
+  if (outcome == ReadOutcome::Failed && !texts.readErrorMessage.empty()) return false;
+  logUnlessEmpty(texts.notFoundLog);
+  if (!texts.notFoundMessage.empty()) setReturnMsg(texts.notFoundMessage);
+  return false;
+}
+
+}  // namespace
+
+bool readRows(db::Query& query, const std::string& sql, const ReadTexts& texts) {
+  return reported(openRows(query, sql, texts), texts, false);
+}
+
+ReplacedTable keyedRows(db::Query& source, const std::string& name, const KeyValues& keys,
+                        SqlColumns columns) {
+  ReplacedTable table;
+  table.source = &source;
+  table.select = "SELECT * FROM " + name + " WITH (NOLOCK) ";
+  table.keys = keys;
+  table.remove = "DELETE FROM " + name + " ";
+  table.deleteKeys = keys;
+  table.insertTable = name;
+  table.columnList = sqlColumnList(columns, ",");
+  table.columns = columns;
+  return table;
+}
+
+bool readTargetRows(const ReplacedTable& table, db::Query& target, const ReadTexts& errorTexts) {
+  return openRows(target, table.select + sqlWhere(table.keys), errorTexts) != ReadOutcome::Failed;
+}
+
+bool readReplacedSources(const RowReplacement& replacement) {
+  for (const ReplacedTable& table : replacement.tables) {
+    const std::string sql = table.select + sqlWhere(table.keys) + table.orderBy;
+    if (!reported(openRows(*table.source, sql, table.texts), table.texts, table.emptyAccepted))
+      return false;
+  }
+  return true;
+}
+
+bool addReplacedDeletes(const RowReplacement& replacement) {
+  sg_ClearSQL();
+  for (const ReplacedTable& table : replacement.tables)
+    if (!table.remove.empty()) sg_AddSQL(table.remove + sqlWhere(table.deleteKeys), "");
+  return true;
+}
+
+void addReplacedInserts(const ReplacedTable& table) {
+  db::Query& rows = *table.source;
+  for (rows.first(); !rows.eof(); rows.next()) {
+    sg_AddSQL(insertStatement(table), "");
+    if (table.firstRowOnly) break;
   }
 }
 
-void addRowInserts(std::string_view table, std::string_view columnList, SqlColumns columns,
-                   db::Query& source,
-                   const std::function<std::string(const SqlColumn&, const db::Query&)>& value) {
-  for (source.first(); !source.eof(); source.next()) {
-    std::string values;
-    for (const SqlColumn& column : columns) {
-      if (!values.empty()) values += ",";
-      values += sqlQuote(value ? value(column, source) : columnText(source, column));
-    }
-    sg_AddSQL(sqlInsert(table, columnList, values));
+bool runReplaceBatch(const RowReplacement& replacement) {
+  if (gData->qvn_ExecSQL(1)) return true;
+  std::string message = replacement.writeFailedMessage;
+  if (message.empty()) {
+    const ReplacedTable& first = replacement.tables.front();
+    message = "SQL Error Writing " + (first.name.empty() ? first.insertTable : first.name) + " : " +
+              gErrorMessage;
   }
+  if (replacement.logWriteFailure) sys_LogMsg(message, 0, 0);
+  setReturnMsg(message);
+  return false;
+}
+
+bool writeReplacedRows(const RowReplacement& replacement) {
+  for (const ReplacedTable& table : replacement.tables) addReplacedInserts(table);
+  return runReplaceBatch(replacement);
+}
+
+bool replaceProcess(const RowReplacement& replacement, const ReplaceSteps& steps) {
+  QueryCloser closeQueries(replacement);
+  if (!steps.getSourceData() || !steps.deleteTarget() || !steps.addTarget()) return false;
+  HeadOfficeTrigger.Status = "9";
+  return true;
+}
+
+QueryCloser::QueryCloser(const RowReplacement& replacement) {
+  for (const ReplacedTable& table : replacement.tables) queries_.push_back(table.source);
+}
+
+QueryCloser::~QueryCloser() {
+  for (db::Query* query : queries_)
+    if (query) query->close();
 }
 
 }  // namespace qvn

@@ -1,28 +1,113 @@
 #pragma once
-// The pieces of the downloads that replace a store table's rows by head office's: a
-// head-office read whose failure the module words itself, and one INSERT per source
-// row. The module appends its deletes and these inserts to one batch, so the store
-// keeps its earlier rows unless the new ones commit with the deletes.
+// The shape shared by the downloads that replace store rows with head office's: read
+// head office's rows of a key, then delete the store's rows of that key and insert
+// head office's as ONE batch in one store transaction, so that a failed insert leaves
+// the store's earlier rows in place. A module describes its tables and texts
+// (RowReplacement); its named steps call the routines below.
+#include <cstddef>
 #include <functional>
-#include <initializer_list>
 #include <string>
-#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/sql_columns.h"
 #include "platform/db/query.h"
 
 namespace qvn {
 
-// Readies the shared query with the read options, sets its SQL lines and opens it.
-// A failure calls `failed` with the reason and gives False.
-bool openSourceRows(db::Query& query, std::initializer_list<std::string> lines,
-                    const std::function<void(const std::string& reason)>& failed);
+// Column names, as the statement writes them, with the values they must equal.
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
-// Appends "INSERT INTO " + table + " ( " + columnList + " ) VALUES ( " + values + ")"
-// for each row of the source from the first; the values are the row's columns by kind,
-// quoted and separated by ",". `value`, when given, makes each column's text instead.
-void addRowInserts(std::string_view table, std::string_view columnList, SqlColumns columns,
-                   db::Query& source,
-                   const std::function<std::string(const SqlColumn&, const db::Query&)>& value = {});
+// " WHERE A = 'x' AND B = 'y'"; empty for no keys.
+std::string sqlWhere(const KeyValues& keys);
+
+// What a read reports. A text left empty is not logged (or not set).
+struct ReadTexts {
+  std::string notFoundLog;       // logged when no row came back
+  std::string notFoundMessage;   // the trigger's ReturnMsg when no row came back
+  std::string readErrorLog;      // logged on a read error, followed by the reason
+  // The ReturnMsg on a read error, followed by the reason. Empty: the read counts as
+  // finding nothing, and the not-found texts follow.
+  std::string readErrorMessage;
+};
+
+// Opens `query` (closed first, read options set) on `sql`. True when it holds a row;
+// otherwise the texts above go to the run log and HeadOfficeTrigger.ReturnMsg.
+bool readRows(db::Query& query, const std::string& sql, const ReadTexts& texts);
+
+struct ReplacedTable;
+
+// The store's rows of the table's key, read with the table's own select on `target`.
+// True unless the read failed (no row is fine); a failure reports errorTexts.
+bool readTargetRows(const ReplacedTable& table, db::Query& target, const ReadTexts& errorTexts);
+
+// One table that a download copies from head office by key columns.
+struct ReplacedTable {
+  db::Query* source = nullptr;   // the head-office query that holds its rows
+  std::string select;            // "SELECT * FROM STKDept WITH (NOLOCK) "; the condition follows
+  KeyValues keys;                // condition of the read
+  std::string orderBy;           // written after the read's condition, e.g. " ORDER BY Branch "
+  std::string remove;            // "DELETE FROM STKDept "; the condition follows. Empty: no delete
+  KeyValues deleteKeys;          // condition of the delete (spelled as the delete spells it)
+  std::string insertTable;       // as written after "INSERT INTO "
+  std::string columnList;        // as written between "( " and " )" (sqlColumnList, sqlPlainColumnList)
+  SqlColumns columns;            // the values of a row, in the list's order, read by kind
+  KeyValues fixedValues;         // columns written with a given value instead of the row's
+  std::string valueSeparator = ",";
+  bool firstRowOnly = false;     // one insert from the first row only
+  bool emptyAccepted = false;    // no row at head office is not a failure
+  ReadTexts texts;
+  std::string name;              // in the default write-failure text; empty: insertTable
+};
+
+// A table read and deleted by the same keys, in the usual spelling: "SELECT * FROM " +
+// name + " WITH (NOLOCK) ", "DELETE FROM " + name + " ", "INSERT INTO " + name, the
+// columns in square brackets separated by ",". The caller changes what differs.
+ReplacedTable keyedRows(db::Query& source, const std::string& name, const KeyValues& keys,
+                        SqlColumns columns);
+
+struct RowReplacement {
+  std::vector<ReplacedTable> tables;
+  // ReturnMsg when the batch fails. Empty: "SQL Error Writing " + the first table's name
+  // + " : " + gErrorMessage.
+  std::string writeFailedMessage;
+  bool logWriteFailure = false;  // the failure text also goes to the run log
+};
+
+// GetSourceData: reads each table in order, stopping at the first that fails.
+bool readReplacedSources(const RowReplacement& replacement);
+// DeleteTarget: starts a new batch with the delete of each table that has one. Nothing
+// runs yet (always True): the inserts complete the batch.
+bool addReplacedDeletes(const RowReplacement& replacement);
+// Appends one insert per row of the table's source (or the first row only).
+void addReplacedInserts(const ReplacedTable& table);
+// Runs the batch on the store; on failure sets (and logs) the write-failure text.
+bool runReplaceBatch(const RowReplacement& replacement);
+// AddTarget: appends every table's inserts after the deletes and runs the batch.
+bool writeReplacedRows(const RowReplacement& replacement);
+
+// A module's named steps, run by replaceProcess.
+struct ReplaceSteps {
+  std::function<bool()> getSourceData;
+  std::function<bool()> deleteTarget;
+  std::function<bool()> addTarget;
+};
+
+// The entry: the three steps in order, the first False ends with False; then Status
+// "9" and True. The tables' source queries are closed whichever way it ends.
+bool replaceProcess(const RowReplacement& replacement, const ReplaceSteps& steps);
+
+// Closes the given queries when it goes out of scope.
+class QueryCloser {
+ public:
+  explicit QueryCloser(std::vector<db::Query*> queries) : queries_(std::move(queries)) {}
+  explicit QueryCloser(const RowReplacement& replacement);
+  ~QueryCloser();
+  QueryCloser(const QueryCloser&) = delete;
+  QueryCloser& operator=(const QueryCloser&) = delete;
+
+ private:
+  std::vector<db::Query*> queries_;
+};
 
 }  // namespace qvn

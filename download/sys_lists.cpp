@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "download/queries_closed.h"
 #include "download/replace_rows.h"
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
@@ -22,92 +21,64 @@ constexpr std::array<SqlColumn, 6> kMessageColumns{
 
 // What differs between the three kinds.
 struct SysList {
-  std::string_view select;         // head-office read, then " WHERE CO = "
-  std::string_view readError;      // logged with the trigger's StockCode
-  std::string_view deleteFrom;     // then " WHERE CO = "
-  bool byModule;                   // also " AND ModCode = " the trigger's StockCode
+  std::string_view select;         // head-office read; " WHERE CO = " follows
+  std::string_view readError;      // logged with the trigger's StockCode and the reason
+  std::string_view deleteFrom;     // " WHERE CO = " follows
+  bool byModule;                   // rows of the module in the trigger's StockCode only
   std::string_view insertTable;
   std::string_view columnList;     // as written between the brackets
   SqlColumns columns;
   bool branchFromTrigger;          // [Branch] is the trigger's, not the head-office row's
   std::string_view notFound;       // after "[" + TxTp + "] - "
-  std::string_view deleteFailed;   // after "[" + TxTp + "] - ", then StockCode
-  std::string_view insertFailed;   // then the company
+  std::string_view insertFailed;   // the company follows
 };
 
 constexpr SysList kSalesreps{
     "SELECT * FROM SysSalesreps WITH (NOLOCK)", "SQL ERROR - Reading SysSalesreps : ",
     "DELETE FROM SysSalesreps ", false, "SYSSALESREPS",
     "[CO], [Branch], [RepCode], [RepName], [SaprepCode], [Earncomm]   ", kRepColumns, false,
-    "Source Salesrep Data not Found", "Error Deleting Old Salesrep Data : ",
-    "SQL Error Adding Target Salesreps for Company: "};
+    "Source Salesrep Data not Found", "SQL Error Adding Target Salesreps for Company: "};
 
 constexpr SysList kAssemblers{
     "SELECT * FROM SysAssemblers WITH (NOLOCK)", "SQL ERROR - Reading SysAssemblers : ",
     "DELETE FROM SysAssemblers ", false, "SysAssemblers",
     "[CO], [Branch], [AssmCode], [AssmName], [CrdAccount]   ", kAssemblerColumns, false,
-    "Source Assemblers Data not Found", "Error Deleting Old Assemblers Data : ",
-    "SQL Error Adding Target Assemblers for Company: "};
+    "Source Assemblers Data not Found", "SQL Error Adding Target Assemblers for Company: "};
 
 constexpr SysList kMessages{
     "SELECT * FROM SysMessage WITH (NOLOCK)", "SQL ERROR - Reading SYSMessage : ",
     "DELETE FROM SYSMessage", true, "SYSMESSAGE",
     "[CO], [Branch], [ModCode], [MsgCode], [MsgName], [Msgtext]   ", kMessageColumns, true,
-    "Source Messages Data not Found", "Error Deleting Old Messages Data : ",
-    "SQL Error Adding Target SYSMESSAGE for Company: "};
+    "Source Messages Data not Found", "SQL Error Adding Target SYSMESSAGE for Company: "};
 
-// " WHERE CO = 'co'", then " AND ModCode = 'module'" for the messages.
-std::string listCondition(const SysList& list) {
+// The store's rows of the company (and module) and head office's that replace them. A
+// failed read counts as finding none.
+RowReplacement listRows(const SysList& list) {
   const TTriggerRecord& t = HeadOfficeTrigger;
-  std::string condition = " WHERE CO = " + sqlQuote(t.CO);
-  if (list.byModule) condition += " AND ModCode = " + sqlQuote(t.StockCode);
-  return condition;
+  KeyValues keys = {{"CO", t.CO}};
+  if (list.byModule) keys.push_back({"ModCode", t.StockCode});
+  ReplacedTable table;
+  table.source = &gData->remQuery1;
+  table.select = list.select;
+  table.keys = keys;
+  table.remove = list.deleteFrom;
+  table.deleteKeys = keys;
+  table.insertTable = list.insertTable;
+  table.columnList = list.columnList;
+  table.columns = list.columns;
+  if (list.branchFromTrigger) table.fixedValues = {{"Branch", t.Branch}};
+  const std::string notFound = "[" + t.TxTp + "] - " + std::string(list.notFound);
+  table.texts = {.notFoundLog = notFound,
+                 .notFoundMessage = notFound,
+                 .readErrorLog = std::string(list.readError) + t.StockCode + CR};
+  return {.tables = {table}, .writeFailedMessage = std::string(list.insertFailed) + t.CO};
 }
 
-bool syslist_GetSourceData(const SysList& list) {
-  db::Query& query = gData->remQuery1;
-  const bool opened = openSourceRows(query, {std::string(list.select) + listCondition(list)},
-                                     [&](const std::string&) {
-                                       sys_LogMsg(std::string(list.readError) + HeadOfficeTrigger.StockCode);
-                                     });
-  return opened && !query.isEmpty();
-}
-
-bool syslist_DeleteTarget(const SysList& list) {
-  return sg_AddSQL(std::string(list.deleteFrom) + listCondition(list));
-}
-
-bool syslist_AddTarget(const SysList& list) {
-  const std::string& branch = HeadOfficeTrigger.Branch;
-  addRowInserts(list.insertTable, list.columnList, list.columns, gData->remQuery1,
-                [&](const SqlColumn& column, const db::Query& row) {
-                  if (list.branchFromTrigger && column.name == "Branch") return branch;
-                  return columnText(row, column);
-                });
-  if (gData->qvn_ExecSQL(1)) return true;
-  HeadOfficeTrigger.ReturnMsg = std::string(list.insertFailed) + HeadOfficeTrigger.CO;
-  return false;
-}
-
+// One routine for the three kinds: read, then the delete and the inserts in one batch.
 bool syslist_Process(const SysList& list) {
-  QueriesClosedOnExit closeQueries{&gData->vQuery1, &gData->remQuery1};
-  const TTriggerRecord& t = HeadOfficeTrigger;
-  const std::string head = "[" + t.TxTp + "] - ";
-  if (!syslist_GetSourceData(list)) {
-    HeadOfficeTrigger.ReturnMsg = head + std::string(list.notFound);
-    sys_LogMsg(HeadOfficeTrigger.ReturnMsg);
-    return false;
-  }
-  // The delete waits in the batch and commits with the inserts.
-  sg_ClearSQL();
-  if (!syslist_DeleteTarget(list)) {
-    HeadOfficeTrigger.ReturnMsg = head + std::string(list.deleteFailed) + t.StockCode;
-    sys_LogMsg(HeadOfficeTrigger.ReturnMsg);
-    return false;
-  }
-  if (!syslist_AddTarget(list)) return false;
-  HeadOfficeTrigger.Status = "9";
-  return true;
+  return replaceProcess(listRows(list), {[&] { return readReplacedSources(listRows(list)); },
+                                         [&] { return addReplacedDeletes(listRows(list)); },
+                                         [&] { return writeReplacedRows(listRows(list)); }});
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "download/queries_closed.h"
 #include "download/replace_rows.h"
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
@@ -57,50 +56,93 @@ constexpr std::array<SqlColumn, 6> kUserMenuColumns{
 constexpr std::array<SqlColumn, 6> kUserParamColumns{
     {{"CO"}, {"Branch"}, {"UserCode"}, {"ModCode"}, {"Paramno", I}, {"ParamValue"}}};
 
-// One of the user's profile tables: how it is read, and the INSERT of each row.
-struct UserProfile {
-  std::string_view name;  // as the failure names it
-  std::string_view select;
-  std::string_view insertTable;
-  SqlColumns columns;
-};
-
-constexpr UserProfile kUserAccess{"SYSUSERACCESS", "SELECT * FROM SYSUSERACCESS WITH (NOLOCK) ",
-                                  "SYSUSERACCESS", kUserAccessColumns};
-constexpr UserProfile kUserComp{"SYSUSERCOMP", "SELECT * FROM SYSUSERCOMP WITH (NOLOCK) ",
-                                "SYSUSERCOMP", kUserCompColumns};
-constexpr UserProfile kUserForms{"SYSUSERFORMS", "SELECT * FROM SYSUSERFORMS WITH (NOLOCK) ",
-                                 "SYSUSERFORMS", kUserFormsColumns};
-constexpr UserProfile kUserMenu{"SYSUSERMENU", "SELECT * FROM SYSUSERMENU WITH (NOLOCK) ",
-                                "SYSUSERMENU", kUserMenuColumns};
-constexpr UserProfile kUserParam{"SYSUSERPARAM", "SELECT * FROM SYSUSERPARAM ", "SYSUSERPARAM",
-                                 kUserParamColumns};
-
-// The six user tables, emptied of the user (or of every user).
-constexpr std::array<std::string_view, 6> kUserDeletes = {
-    "DELETE FROM SYSUser  ",       "DELETE FROM SYSUserAccess ", "DELETE FROM SYSUserComp ",
-    "DELETE FROM SYSUserForms ",   "DELETE FROM SYSUserMenu ",   "DELETE FROM SYSUserParam "};
-
 const std::string& userCode() { return HeadOfficeTrigger.Account; }
 
-// " WHERE <column> = 'code'" when the trigger names a user; every user otherwise.
-std::string userCondition(std::string_view column) {
-  if (isBlankText(userCode())) return "";
-  return " WHERE " + std::string(column) + " = " + sqlQuote(userCode());
+// The user's rows (every user's when the trigger names none), keyed as `column` spells it.
+KeyValues userKeys(const std::string& column) {
+  if (isBlankText(userCode())) return {};
+  return {{column, userCode()}};
 }
 
-std::string insertColumns(SqlColumns columns) { return sqlColumnList(columns, ","); }
+// One of the six user tables: read on its own query, so that every read is done
+// before the store changes.
+ReplacedTable userTable(db::Query& source, const std::string& select, const std::string& remove,
+                        const std::string& insertTable, SqlColumns columns) {
+  ReplacedTable table = keyedRows(source, insertTable, userKeys("USERCODE"), columns);
+  table.select = select;
+  table.remove = remove;
+  table.deleteKeys = userKeys("UserCode");
+  table.emptyAccepted = true;
+  // A failed read names the table and its reason in the run log and on the row.
+  const std::string readError = "SQL Error Reading Remote : " + insertTable + CR;
+  table.texts = {.readErrorLog = readError, .readErrorMessage = readError};
+  return table;
+}
 
-bool addUserProfile(const UserProfile& profile) {
-  db::Query& query = gData->remQuery2;
-  const bool opened = openSourceRows(
-      query, {std::string(profile.select) + userCondition("USERCODE")}, [&](const std::string& reason) {
-        const std::string text = "SQL Error Reading Remote : " + std::string(profile.name) + CR + reason;
-        sys_LogMsg(text);
-        HeadOfficeTrigger.ReturnMsg = text;
-      });
-  if (!opened) return false;
-  addRowInserts(profile.insertTable, insertColumns(profile.columns), profile.columns, query);
+// The user (or every user) and the five profile tables. `writeFailed`: the row's
+// message when the batch fails; empty gives "SQL Error Writing SYSUser : " + reason.
+RowReplacement users(const std::string& writeFailed = "") {
+  const TTriggerRecord& t = HeadOfficeTrigger;
+  RowReplacement replacement{
+      .tables = {userTable(gData->remQuery1, "SELECT * FROM SYSUser WITH (NOLOCK) ",
+                           "DELETE FROM SYSUser  ", "SYSUSER", kUserColumns),
+                 userTable(gData->remQuery2, "SELECT * FROM SYSUSERACCESS WITH (NOLOCK) ",
+                           "DELETE FROM SYSUserAccess ", "SYSUSERACCESS", kUserAccessColumns),
+                 userTable(gData->remQuery3, "SELECT * FROM SYSUSERCOMP WITH (NOLOCK) ",
+                           "DELETE FROM SYSUserComp ", "SYSUSERCOMP", kUserCompColumns),
+                 userTable(gData->remQuery4, "SELECT * FROM SYSUSERFORMS WITH (NOLOCK) ",
+                           "DELETE FROM SYSUserForms ", "SYSUSERFORMS", kUserFormsColumns),
+                 userTable(gData->remQuery5, "SELECT * FROM SYSUSERMENU WITH (NOLOCK) ",
+                           "DELETE FROM SYSUserMenu ", "SYSUSERMENU", kUserMenuColumns),
+                 userTable(gData->remQuery6, "SELECT * FROM SYSUSERPARAM ",
+                           "DELETE FROM SYSUserParam ", "SYSUSERPARAM", kUserParamColumns)},
+      .writeFailedMessage = writeFailed};
+  ReplacedTable& user = replacement.tables.front();
+  user.keys = userKeys("UserCode");
+  user.emptyAccepted = false;
+  user.name = "SYSUser";
+  const std::string notFound = "[" + t.TxTp + "] - Source Data not Found : UserCode - " + userCode();
+  user.texts = {.notFoundLog = notFound,
+                .notFoundMessage = notFound,
+                .readErrorLog = "SQL ERROR - Reading HQ Table : SYSUSER : " + userCode() + CR,
+                .readErrorMessage = "SQL Error reading Source SYSUser: UserCode - " + userCode() + CR};
+  return replacement;
+}
+
+// The company's groups with their access rules and parameters (a group without either
+// is fine).
+RowReplacement userGroups() {
+  const TTriggerRecord& t = HeadOfficeTrigger;
+  auto table = [&](db::Query& source, const std::string& name, const std::string& insertTable,
+                   SqlColumns columns, const std::string& readMessage) {
+    ReplacedTable out = keyedRows(source, name, {{"CO", t.CO}}, columns);
+    out.select = "SELECT * FROM " + name + " WITH (NOLOCK)";
+    out.insertTable = insertTable;
+    out.emptyAccepted = true;
+    out.texts = {.readErrorLog = "SQL ERROR - Reading " + name + CR, .readErrorMessage = readMessage + CR};
+    return out;
+  };
+  RowReplacement replacement{
+      .tables = {table(gData->remQuery1, "SYSUserGroup", "SYSUserGroup", kGroupColumns,
+                       "SQL Error Reading SysUserGroup"),
+                 table(gData->remQuery2, "SYSGrpAccess", "SYSGrpAccess", kGroupAccessColumns,
+                       "SQL Error Reading SYSGrpAccess"),
+                 table(gData->remQuery3, "SYSGrpParam", "SYSGRPPARAM", kGroupParamColumns,
+                       "SQL Error Reading SYSGrpParam")},
+      .writeFailedMessage = "SQL Error Writing Target UserGroups for Company: " + t.CO};
+  ReplacedTable& groups = replacement.tables.front();
+  groups.emptyAccepted = false;
+  groups.texts.notFoundLog = "[" + t.TxTp + "] - Source Data not Found for UserGroups";
+  groups.texts.notFoundMessage = "Source User Group Data NOT FOUND";
+  return replacement;
+}
+
+// The tables of users(), in their order.
+enum UserTable : std::size_t { kUser, kUserAccess, kUserComp, kUserForms, kUserMenu, kUserParam };
+
+// The inserts of one of the user tables, read with the user.
+bool addUserRows(UserTable table) {
+  addReplacedInserts(users().tables.at(table));
   return true;
 }
 
@@ -109,131 +151,53 @@ bool addUserProfile(const UserProfile& profile) {
 // ---- user groups ----
 
 bool sysusg_Process() {
-  QueriesClosedOnExit closeQueries{&gData->remQuery1, &gData->remQuery2, &gData->remQuery3};
-  if (!sysusg_GetSourceData()) return false;
-  // The deletes wait in the batch and commit with the inserts.
-  sg_ClearSQL();
-  if (!sysusg_DeleteTarget()) return false;
-  if (!sysusg_AddTarget()) return false;
-  HeadOfficeTrigger.Status = "9";
-  return true;
+  return replaceProcess(userGroups(), {sysusg_GetSourceData, sysusg_DeleteTarget, sysusg_AddTarget});
 }
 
-bool sysusg_GetSourceData() {
-  const TTriggerRecord& t = HeadOfficeTrigger;
-  const std::string where = " WHERE CO = " + sqlQuote(t.CO);
-  auto failed = [](const char* table, const char* message) {
-    return [table, message](const std::string& reason) {
-      sys_LogMsg(std::string("SQL ERROR - Reading ") + table + CR + reason);
-      HeadOfficeTrigger.ReturnMsg = message;
-    };
-  };
-  if (!openSourceRows(gData->remQuery1, {"SELECT * FROM SYSUserGroup WITH (NOLOCK)", where},
-                      failed("SYSUserGroup", "SQL Error Reading SysUserGroup")))
-    return false;
-  if (gData->remQuery1.isEmpty()) {
-    sys_LogMsg("[" + t.TxTp + "] - Source Data not Found for UserGroups");
-    HeadOfficeTrigger.ReturnMsg = "Source User Group Data NOT FOUND";
-    return false;
-  }
-  return openSourceRows(gData->remQuery2, {"SELECT * FROM SYSGrpAccess WITH (NOLOCK)", where},
-                        failed("SYSGrpAccess", "SQL Error Reading SYSGrpAccess")) &&
-         openSourceRows(gData->remQuery3, {"SELECT * FROM SYSGrpParam WITH (NOLOCK)", where},
-                        failed("SYSGrpParam", "SQL Error Reading SYSGrpParam"));
-}
+bool sysusg_GetSourceData() { return readReplacedSources(userGroups()); }
 
-bool sysusg_DeleteTarget() {
-  const std::string where = " WHERE CO = " + sqlQuote(HeadOfficeTrigger.CO);
-  for (const char* table : {"DELETE FROM SYSUserGroup ", "DELETE FROM SYSGrpAccess ", "DELETE FROM SYSGrpParam "})
-    sg_AddSQL(table + where);
-  return true;
-}
+// Opens the batch that the inserts complete.
+bool sysusg_DeleteTarget() { return addReplacedDeletes(userGroups()); }
 
-bool sysusg_AddTarget() {
-  addRowInserts("SYSUserGroup", insertColumns(kGroupColumns), kGroupColumns, gData->remQuery1);
-  addRowInserts("SYSGrpAccess", insertColumns(kGroupAccessColumns), kGroupAccessColumns, gData->remQuery2);
-  addRowInserts("SYSGRPPARAM", insertColumns(kGroupParamColumns), kGroupParamColumns, gData->remQuery3);
-  if (gData->qvn_ExecSQL(1)) return true;
-  HeadOfficeTrigger.ReturnMsg = "SQL Error Writing Target UserGroups for Company: " + HeadOfficeTrigger.CO;
-  return false;
-}
+bool sysusg_AddTarget() { return writeReplacedRows(userGroups()); }
 
 // ---- users ----
 
 bool sysus_Process() {
-  QueriesClosedOnExit closeQueries{&gData->remQuery1, &gData->remQuery2};
-  const TTriggerRecord& t = HeadOfficeTrigger;
-  if (t.TxTp == "SYSUSD") {
+  if (HeadOfficeTrigger.TxTp == "SYSUSD") {
     // A delete that names no user would empty every user table: refused.
     if (isBlankText(userCode())) {
       HeadOfficeTrigger.ReturnMsg = "[SYSUSD] - No User Code to Delete";
       return false;
     }
-    sg_ClearSQL();
-    if (!sysus_DeleteTarget() || !gData->qvn_ExecSQL(1)) {
-      HeadOfficeTrigger.ReturnMsg = "SQL Error DELETING User Profiles";
-      return false;
-    }
+    const RowReplacement deletes = users("SQL Error DELETING User Profiles");
+    if (!sysus_DeleteTarget() || !runReplaceBatch(deletes)) return false;
     HeadOfficeTrigger.Status = "9";
     return true;
   }
-  if (!sysus_GetSourceData()) return false;
-  // Every head-office read happens before anything runs in the store; the deletes then
-  // commit with the inserts.
-  sg_ClearSQL();
-  if (!sysus_DeleteTarget()) {
-    HeadOfficeTrigger.ReturnMsg = "SQL Error DELETING User Profiles";
-    return false;
-  }
-  if (!sysus_AddUser() || !sysus_AddProfiles()) {
-    sg_ClearSQL();
-    return false;
-  }
-  if (!gData->qvn_ExecSQL(1)) {
-    HeadOfficeTrigger.ReturnMsg = "SQL Error Writing SYSUser : " + gErrorMessage;
-    return false;
-  }
-  HeadOfficeTrigger.Status = "9";
-  return true;
+  return replaceProcess(users(), {sysus_GetSourceData, sysus_DeleteTarget, [] {
+                                    return sysus_AddUser() && sysus_AddProfiles() && runReplaceBatch(users());
+                                  }});
 }
 
-bool sysus_GetSourceData() {
-  const TTriggerRecord& t = HeadOfficeTrigger;
-  db::Query& query = gData->remQuery1;
-  if (!openSourceRows(query, {"SELECT * FROM SYSUser WITH (NOLOCK) " + userCondition("UserCode")},
-                      [&](const std::string& reason) {
-                        sys_LogMsg("SQL ERROR - Reading HQ Table : SYSUSER : " + userCode() + CR + reason);
-                        HeadOfficeTrigger.ReturnMsg = "SQL Error reading Source SYSUser: UserCode - " + userCode();
-                      }))
-    return false;
-  if (query.isEmpty()) {
-    HeadOfficeTrigger.ReturnMsg = "[" + t.TxTp + "] - Source Data not Found : UserCode - " + userCode();
-    sys_LogMsg(HeadOfficeTrigger.ReturnMsg);
-    return false;
-  }
-  return true;
-}
+// Reads the user and all five profile tables: nothing in the store changes before
+// every read has succeeded.
+bool sysus_GetSourceData() { return readReplacedSources(users()); }
 
-bool sysus_DeleteTarget() {
-  for (std::string_view statement : kUserDeletes)
-    sg_AddSQL(std::string(statement) + userCondition("UserCode"));
-  return true;
-}
+// Opens the batch that the inserts complete.
+bool sysus_DeleteTarget() { return addReplacedDeletes(users()); }
 
-bool sysus_AddUser() {
-  addRowInserts("SYSUSER", insertColumns(kUserColumns), kUserColumns, gData->remQuery1);
-  return true;
-}
+bool sysus_AddUser() { return addUserRows(kUser); }
 
 bool sysus_AddProfiles() {
   return sysus_AddUserAccess() && sysus_AddUserComp() && sysus_AddUserForms() &&
          sysus_AddUserMenu() && sysus_AddUserParam();
 }
 
-bool sysus_AddUserAccess() { return addUserProfile(kUserAccess); }
-bool sysus_AddUserComp() { return addUserProfile(kUserComp); }
-bool sysus_AddUserForms() { return addUserProfile(kUserForms); }
-bool sysus_AddUserMenu() { return addUserProfile(kUserMenu); }
-bool sysus_AddUserParam() { return addUserProfile(kUserParam); }
+bool sysus_AddUserAccess() { return addUserRows(kUserAccess); }
+bool sysus_AddUserComp() { return addUserRows(kUserComp); }
+bool sysus_AddUserForms() { return addUserRows(kUserForms); }
+bool sysus_AddUserMenu() { return addUserRows(kUserMenu); }
+bool sysus_AddUserParam() { return addUserRows(kUserParam); }
 
 }  // namespace qvn

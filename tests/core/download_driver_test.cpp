@@ -339,7 +339,7 @@ TEST_F(DownloadDriverTest, StockMasterTypesReachTheStockMasterDownload) {
 TEST_F(DownloadDriverTest, TypesOfModulesNotYetBuiltEndUnhandled) {
   registerDownloadModules();
   std::vector<std::string> ids;
-  for (const char* txTp : {"STKSP1", "STKDEP", "STKC0A", "STKXC1"})
+  for (const char* txTp : {"STKXC1"})
     ids.push_back(queue({.txTp = txTp, .stockCode = "A1", .linkCode = "L7"}));
 
   shq_ReadSvrTrig();

@@ -62,7 +62,7 @@ TEST_P(SysListsTest, NoHeadOfficeRowsOrAFailedReadChangesNothing) {
 
   execSql(headOffice(), "DROP TABLE " + std::string(c.name) + " ;");
   EXPECT_FALSE(c.entry());
-  EXPECT_TRUE(ui_->logged(c.readError + c.moduleCode));
+  EXPECT_TRUE(loggedStartingWith(c.readError + c.moduleCode + CR));
   EXPECT_EQ(HeadOfficeTrigger.ReturnMsg, "[" + c.txTp + "] - " + c.notFound);
   EXPECT_EQ(rowsNow(), c.before);
 }

@@ -112,7 +112,7 @@ TEST_F(UsersTest, NoGroupOrAFailedGroupReadChangesNothing) {
     execSql(headOffice(), "ALTER TABLE " + c.table + " RENAME TO Gone ;");
     setTrigger("SYSUSG");
     EXPECT_FALSE(sysusg_Process());
-    EXPECT_EQ(HeadOfficeTrigger.ReturnMsg, c.message);
+    EXPECT_EQ(HeadOfficeTrigger.ReturnMsg.rfind(c.message + CR, 0), 0u);
     EXPECT_TRUE(loggedStartingWith("SQL ERROR - Reading " + c.table + CR));
     EXPECT_EQ(groups(), kStoreGroups);
     execSql(headOffice(), "ALTER TABLE Gone RENAME TO " + c.table + " ;");
@@ -171,7 +171,7 @@ TEST_F(UsersTest, AUserHeadOfficeLacksFailsAndDeletesNothing) {
   execSql(headOffice(), "DROP TABLE SysUser ;");
   setTrigger("SYSUSA", {.account = "U1"});
   EXPECT_FALSE(sysus_Process());
-  EXPECT_EQ(HeadOfficeTrigger.ReturnMsg, "SQL Error reading Source SYSUser: UserCode - U1");
+  EXPECT_EQ(HeadOfficeTrigger.ReturnMsg.rfind(std::string("SQL Error reading Source SYSUser: UserCode - U1") + CR, 0), 0u);
   EXPECT_TRUE(loggedStartingWith(std::string("SQL ERROR - Reading HQ Table : SYSUSER : U1") + CR));
   EXPECT_EQ(userTables(), kStoreUsers);
 }
