@@ -97,6 +97,19 @@ struct ReplaceSteps {
 // "9" and True. The tables' source queries are closed whichever way it ends.
 bool replaceProcess(const RowReplacement& replacement, const ReplaceSteps& steps);
 
+// Defines the four named routines of a module that is nothing but a replacement, over
+// the description that `describe()` returns: prefix_Process (replaceProcess),
+// prefix_GetSourceData, prefix_DeleteTarget (opens the batch; nothing runs yet) and
+// prefix_AddTarget (appends the inserts and runs delete and inserts as one batch).
+#define QVN_REPLACING_MODULE(prefix, describe)                                            \
+  bool prefix##_Process() {                                                               \
+    return replaceProcess(describe(),                                                     \
+                          {prefix##_GetSourceData, prefix##_DeleteTarget, prefix##_AddTarget}); \
+  }                                                                                       \
+  bool prefix##_GetSourceData() { return readReplacedSources(describe()); }               \
+  bool prefix##_DeleteTarget() { return addReplacedDeletes(describe()); }                 \
+  bool prefix##_AddTarget() { return writeReplacedRows(describe()); }
+
 // Closes the given queries when it goes out of scope.
 class QueryCloser {
  public:

@@ -52,16 +52,10 @@ RowReplacement category(int level) {
 
 }  // namespace
 
-// The named routines of each level; the delete opens the batch that the inserts
-// complete, so a level is replaced in one transaction.
-#define QVN_CATEGORY_LEVEL(n)                                                        \
-  bool stkc##n##_Process() {                                                         \
-    return replaceProcess(category(n),                                               \
-                          {stkc##n##_GetSourceData, stkc##n##_DeleteTarget, stkc##n##_AddTarget}); \
-  }                                                                                  \
-  bool stkc##n##_GetSourceData() { return readReplacedSources(category(n)); }       \
-  bool stkc##n##_DeleteTarget() { return addReplacedDeletes(category(n)); }         \
-  bool stkc##n##_AddTarget() { return writeReplacedRows(category(n)); }
+// The named routines of each level, over the level's description.
+#define QVN_CATEGORY_LEVEL(n)                              \
+  static RowReplacement category##n() { return category(n); } \
+  QVN_REPLACING_MODULE(stkc##n, category##n)
 
 QVN_CATEGORY_LEVEL(0)
 QVN_CATEGORY_LEVEL(1)

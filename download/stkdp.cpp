@@ -35,16 +35,6 @@ RowReplacement departments() {
 
 }  // namespace
 
-bool stkdp_Process() {
-  return replaceProcess(departments(), {stkdp_GetSourceData, stkdp_DeleteTarget, stkdp_AddTarget});
-}
-
-bool stkdp_GetSourceData() { return readReplacedSources(departments()); }
-
-// Opens the batch that the inserts complete: departments and sub-departments are
-// replaced in one transaction.
-bool stkdp_DeleteTarget() { return addReplacedDeletes(departments()); }
-
-bool stkdp_AddTarget() { return writeReplacedRows(departments()); }
+QVN_REPLACING_MODULE(stkdp, departments)
 
 }  // namespace qvn

@@ -26,15 +26,6 @@ RowReplacement properties() {
 
 }  // namespace
 
-bool stkpr_Process() {
-  return replaceProcess(properties(), {stkpr_GetSourceData, stkpr_DeleteTarget, stkpr_AddTarget});
-}
-
-bool stkpr_GetSourceData() { return readReplacedSources(properties()); }
-
-// Opens the batch that the inserts complete: the list is replaced in one transaction.
-bool stkpr_DeleteTarget() { return addReplacedDeletes(properties()); }
-
-bool stkpr_AddTarget() { return writeReplacedRows(properties()); }
+QVN_REPLACING_MODULE(stkpr, properties)
 
 }  // namespace qvn

@@ -31,16 +31,6 @@ RowReplacement subDepartment() {
 
 SqlColumns subDeptColumns() { return kSubDeptColumns; }
 
-bool stksd_Process() {
-  return replaceProcess(subDepartment(), {stksd_GetSourceData, stksd_DeleteTarget, stksd_AddTarget});
-}
-
-bool stksd_GetSourceData() { return readReplacedSources(subDepartment()); }
-
-// Opens the batch that the insert completes: the store's sub-department is replaced in
-// one transaction.
-bool stksd_DeleteTarget() { return addReplacedDeletes(subDepartment()); }
-
-bool stksd_AddTarget() { return writeReplacedRows(subDepartment()); }
+QVN_REPLACING_MODULE(stksd, subDepartment)
 
 }  // namespace qvn

@@ -29,15 +29,6 @@ RowReplacement variants() {
 
 }  // namespace
 
-bool stkvr_Process() {
-  return replaceProcess(variants(), {stkvr_GetSourceData, stkvr_DeleteTarget, stkvr_AddTarget});
-}
-
-bool stkvr_GetSourceData() { return readReplacedSources(variants()); }
-
-// Opens the batch that the inserts complete: the list is replaced in one transaction.
-bool stkvr_DeleteTarget() { return addReplacedDeletes(variants()); }
-
-bool stkvr_AddTarget() { return writeReplacedRows(variants()); }
+QVN_REPLACING_MODULE(stkvr, variants)
 
 }  // namespace qvn
