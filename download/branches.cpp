@@ -34,16 +34,8 @@ RowReplacement branches() {
 
 }  // namespace
 
-bool sysbr_Process() {
-  return replaceProcess(branches(), {sysbr_GetSourceData, sysbr_DeleteTarget, sysbr_AddTarget});
-}
-
-bool sysbr_GetSourceData() { return readReplacedSources(branches()); }
-
-// Opens the batch that the inserts complete: the service's own log-in reads its branch
-// from this table, so the old rows go only when the new ones are in.
-bool sysbr_DeleteTarget() { return addReplacedDeletes(branches()); }
-
-bool sysbr_AddTarget() { return writeReplacedRows(branches()); }
+// The old branches go only when the new ones are in: the service's own log-in reads
+// its branch from this table.
+QVN_REPLACING_MODULE(sysbr, branches)
 
 }  // namespace qvn

@@ -74,17 +74,15 @@ RowReplacement listRows(const SysList& list) {
   return {.tables = {table}, .writeFailedMessage = std::string(list.insertFailed) + t.CO};
 }
 
-// One routine for the three kinds: read, then the delete and the inserts in one batch.
-bool syslist_Process(const SysList& list) {
-  return replaceProcess(listRows(list), {[&] { return readReplacedSources(listRows(list)); },
-                                         [&] { return addReplacedDeletes(listRows(list)); },
-                                         [&] { return writeReplacedRows(listRows(list)); }});
-}
+RowReplacement salesreps() { return listRows(kSalesreps); }
+RowReplacement assemblers() { return listRows(kAssemblers); }
+RowReplacement messages() { return listRows(kMessages); }
 
 }  // namespace
 
-bool sysrep_Process() { return syslist_Process(kSalesreps); }
-bool sysasm_Process() { return syslist_Process(kAssemblers); }
-bool sysmsg_Process() { return syslist_Process(kMessages); }
+// Each kind's entry and steps run the one shape over its line of the table above.
+QVN_REPLACING_MODULE(sysrep, salesreps)
+QVN_REPLACING_MODULE(sysasm, assemblers)
+QVN_REPLACING_MODULE(sysmsg, messages)
 
 }  // namespace qvn

@@ -6,7 +6,18 @@
 namespace qvn {
 
 bool sysrep_Process();
+bool sysrep_GetSourceData();
+bool sysrep_DeleteTarget();
+bool sysrep_AddTarget();
+
 bool sysasm_Process();
+bool sysasm_GetSourceData();
+bool sysasm_DeleteTarget();
+bool sysasm_AddTarget();
+
 bool sysmsg_Process();
+bool sysmsg_GetSourceData();
+bool sysmsg_DeleteTarget();
+bool sysmsg_AddTarget();
 
 }  // namespace qvn

@@ -150,16 +150,7 @@ bool addUserRows(UserTable table) {
 
 // ---- user groups ----
 
-bool sysusg_Process() {
-  return replaceProcess(userGroups(), {sysusg_GetSourceData, sysusg_DeleteTarget, sysusg_AddTarget});
-}
-
-bool sysusg_GetSourceData() { return readReplacedSources(userGroups()); }
-
-// Opens the batch that the inserts complete.
-bool sysusg_DeleteTarget() { return addReplacedDeletes(userGroups()); }
-
-bool sysusg_AddTarget() { return writeReplacedRows(userGroups()); }
+QVN_REPLACING_MODULE(sysusg, userGroups)
 
 // ---- users ----
 
