@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/value_columns.h"
+#include "platform/db/query.h"
 #include "platform/db/value.h"
 
 namespace qvn {
@@ -188,5 +189,10 @@ class TDocDetails {
   std::string zErrorMessage;
   std::string zReturnSQL;
 };
+
+// Copies of every row of the source, from the first: each a reset line taking every
+// column but those of kDocDetailsNotCopied, its INSERT appended to SQL batch no. 1.
+// "0", or the class's first refusal (the lines before it stay appended).
+std::string addDocDetailsCopies(db::Query& source);
 
 }  // namespace qvn

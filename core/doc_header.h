@@ -194,4 +194,10 @@ class TDocHeader {
   std::string zReturnSQL;
 };
 
+// A copy of the source's current document row: a reset header (DocTable "DOC") takes
+// every column but those of kDocHeaderNotCopied, and its INSERT goes to SQL batch no. 1.
+// "0", or the class's refusal (nothing appended).
+std::string addDocHeaderCopy(db::Connection& database, const db::Query& source,
+                                const std::string& checkDuplicate);
+
 }  // namespace qvn

@@ -116,34 +116,19 @@ bool shq_DSPINV_Write_TargetDocument() {
   return false;
 }
 
+// The class's own duplicate check runs too, against the store.
 bool shq_DSPINV_Add_DocHeader() {
-  TDocHeader head(gData->Quorvan);
-  head.Prepare();
-  head.DocTable = "DOC";
-  TDocHeader::columns().copyRow(head, gData->remQuery1, kDocHeaderNotCopied);
-  const std::string result = head.GenerateSQL();
-  if (result != "0") {
-    HeadOfficeTrigger.ReturnMsg = "Error Creating DOCHeader SQL: " + result;
-    return false;
-  }
-  sg_AddSQL(head.ReturnSQL());
-  return true;
+  const std::string result = addDocHeaderCopy(gData->Quorvan, gData->remQuery1, "Y");
+  if (result == "0") return true;
+  HeadOfficeTrigger.ReturnMsg = "Error Creating DOCHeader SQL: " + result;
+  return false;
 }
 
 bool shq_DSPINV_Add_DocDetails() {
-  TDocDetails line;
-  db::Query& lines = gData->remQuery2;
-  for (lines.first(); !lines.eof(); lines.next()) {
-    line.Prepare();
-    TDocDetails::columns().copyRow(line, lines, kDocDetailsNotCopied);
-    const std::string result = line.GenerateSQL();
-    if (result != "0") {
-      HeadOfficeTrigger.ReturnMsg = "Error Creating DOCDetails SQL : " + result;
-      return false;
-    }
-    sg_AddSQL(line.ReturnSQL());
-  }
-  return true;
+  const std::string result = addDocDetailsCopies(gData->remQuery2);
+  if (result == "0") return true;
+  HeadOfficeTrigger.ReturnMsg = "Error Creating DOCDetails SQL : " + result;
+  return false;
 }
 
 }  // namespace qvn

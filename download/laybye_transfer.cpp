@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 #include "core/sql_columns.h"
@@ -56,8 +57,11 @@ std::string lbxSourceBranch;
 std::string lbxCustNo;
 std::string lbxLBNo;
 
-// Opens a head-office read; a failure is shown to the operator and closes the query.
-bool openLaybyeRead(db::Query& query, const char* table) {
+// Opens a head-office read of `table` made of `lines`; a failure is shown to the
+// operator and closes the query.
+bool openLaybyeRead(db::Query& query, const char* table, std::initializer_list<std::string> lines) {
+  prepareRead(query);
+  for (const std::string& line : lines) query.addSql(line);
   try {
     query.open();
     return true;
@@ -144,12 +148,11 @@ void shq_LBX_UpdateCustomer() {
 
 bool shq_LBX_Process_Laybyes() {
   db::Query& headers = gData->remQuery2;
-  prepareRead(headers);
-  headers.addSql("SELECT * FROM POSLBHead WITH (NOLOCK)");
-  headers.addSql(" WHERE CO = " + sqlQuote(lbxCO));
-  headers.addSql(" AND LBCustNo = " + sqlQuote(lbxCustNo));
-  headers.addSql(" AND Branch = " + sqlQuote(lbxSourceBranch));
-  if (!openLaybyeRead(headers, "POSLBHead")) return false;
+  if (!openLaybyeRead(headers, "POSLBHead",
+                      {"SELECT * FROM POSLBHead WITH (NOLOCK)", " WHERE CO = " + sqlQuote(lbxCO),
+                       " AND LBCustNo = " + sqlQuote(lbxCustNo),
+                       " AND Branch = " + sqlQuote(lbxSourceBranch)}))
+    return false;
   for (headers.first(); !headers.eof(); headers.next()) {
     lbxLBNo = headers.fieldByName("LBNo").asString();
     if (!shq_LBX_AddLaybyeDetails() || !shq_LBX_UpdateLaybyeTxans()) return false;
@@ -160,12 +163,10 @@ bool shq_LBX_Process_Laybyes() {
 bool shq_LBX_AddLaybyeDetails() {
   const TTriggerRecord& t = HeadOfficeTrigger;
   db::Query& lines = gData->remQuery3;
-  prepareRead(lines);
-  lines.addSql("SELECT * FROM POSLBDetail WITH (NOLOCK) ");
-  lines.addSql(" WHERE CO = " + sqlQuote(lbxCO));
-  lines.addSql(" AND Branch = " + sqlQuote(lbxSourceBranch));
-  lines.addSql(" AND DOCNo = " + sqlQuote(lbxLBNo));
-  if (!openLaybyeRead(lines, "POSLBDetail")) return false;
+  if (!openLaybyeRead(lines, "POSLBDetail",
+                      {"SELECT * FROM POSLBDetail WITH (NOLOCK) ", " WHERE CO = " + sqlQuote(lbxCO),
+                       " AND Branch = " + sqlQuote(lbxSourceBranch), " AND DOCNo = " + sqlQuote(lbxLBNo)}))
+    return false;
   // The store's earlier copy of the laybye's lines goes, so a second transfer holds one.
   sg_AddSQL("DELETE FROM POSLBDetail WHERE CO = " + sqlQuote(t.CO) + " AND Branch = " +
             sqlQuote(t.Branch) + " AND DocNo = " + sqlQuote(lbxLBNo));
@@ -179,11 +180,10 @@ bool shq_LBX_AddLaybyeDetails() {
 bool shq_LBX_UpdateLaybyeTxans() {
   const TTriggerRecord& t = HeadOfficeTrigger;
   db::Query& txans = gData->remQuery4;
-  prepareRead(txans);
-  txans.addSql("SELECT * FROM POSLBTxan WITH (NOLOCK) ");
-  txans.addSql(" WHERE CO = " + sqlQuote(lbxCO));
-  txans.addSql(" AND LBNo = " + sqlQuote(lbxLBNo));
-  if (!openLaybyeRead(txans, "POSLBTxan")) return false;
+  if (!openLaybyeRead(txans, "POSLBTxan",
+                      {"SELECT * FROM POSLBTxan WITH (NOLOCK) ", " WHERE CO = " + sqlQuote(lbxCO),
+                       " AND LBNo = " + sqlQuote(lbxLBNo)}))
+    return false;
   const std::string keys = sqlQuotedList({t.CO, t.Branch}, ",") + ",";
   const std::string columns = "[CO],[Branch]," + sqlColumnList(kTxanColumns, ",");
   for (txans.first(); !txans.eof(); txans.next()) {

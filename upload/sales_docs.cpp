@@ -167,34 +167,17 @@ bool sbr_POSCSH_AddTarget() {
 }
 
 bool sbr_POSCSH_AddHead() {
-  TDocHeader head(gData->Quorvan);
-  head.Prepare();
-  head.DocTable = "DOC";
-  head.CheckDuplicate = "N";
-  TDocHeader::columns().copyRow(head, gData->vQuery1, kDocHeaderNotCopied);
-  const std::string result = head.GenerateSQL();
-  if (result != "0") {
-    BranchTrigger.ReturnMsg = "Error Creating DOCHeader SQL: " + result;
-    return false;
-  }
-  sg_AddSQL(head.ReturnSQL());
-  return true;
+  const std::string result = addDocHeaderCopy(gData->Quorvan, gData->vQuery1, "N");
+  if (result == "0") return true;
+  BranchTrigger.ReturnMsg = "Error Creating DOCHeader SQL: " + result;
+  return false;
 }
 
 bool sbr_POSCSH_AddDetails() {
-  TDocDetails line;
-  db::Query& q = gData->vQuery2;
-  for (q.first(); !q.eof(); q.next()) {
-    line.Prepare();
-    TDocDetails::columns().copyRow(line, q, kDocDetailsNotCopied);
-    const std::string result = line.GenerateSQL();
-    if (result != "0") {
-      BranchTrigger.ReturnMsg = "Error Creating DOCDetails SQL : " + result;
-      return false;
-    }
-    sg_AddSQL(line.ReturnSQL());
-  }
-  return true;
+  const std::string result = addDocDetailsCopies(gData->vQuery2);
+  if (result == "0") return true;
+  BranchTrigger.ReturnMsg = "Error Creating DOCDetails SQL : " + result;
+  return false;
 }
 
 bool sbr_POSCSH_AddPayments() {
