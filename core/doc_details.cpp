@@ -1,5 +1,7 @@
 #include "core/doc_details.h"
 
+#include "foundation/data_modules.h"
+
 namespace qvn {
 namespace {
 
@@ -205,6 +207,18 @@ bool TDocDetails::ValidateValues() {
 
 std::string TDocDetails::BuildInsertSQL() const {
   return columns().insertSQL(detailTable(DocTable)->table, *this);
+}
+
+std::string addDocDetailsCopies(db::Query& source) {
+  TDocDetails line;
+  for (source.first(); !source.eof(); source.next()) {
+    line.Prepare();
+    TDocDetails::columns().copyRow(line, source, kDocDetailsNotCopied);
+    const std::string result = line.GenerateSQL();
+    if (result != "0") return result;
+    sg_AddSQL(line.ReturnSQL());
+  }
+  return "0";
 }
 
 }  // namespace qvn

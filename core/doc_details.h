@@ -2,14 +2,27 @@
 // One line of a document (DOCDetails and its order, temporary, parked and laybye
 // siblings) and the INSERT that writes it. One object serves every line of a
 // document: Prepare, assign, GenerateSQL, and on "0" hand ReturnSQL to the batch.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/value_columns.h"
+#include "platform/db/query.h"
 #include "platform/db/value.h"
 
 namespace qvn {
+
+// Columns that a copy of a document row from another database leaves at their reset
+// values: they are not read from the source.
+inline constexpr std::array<std::string_view, 34> kDocDetailsNotCopied = {
+    "DispatchBox",  "SplitCode",     "SplitQty",     "SplitUnits",   "SplitPriceExcl",
+    "SplitPriceIncl", "LoyaltyPnts", "PickQty",      "PickBox",      "SizeItem",
+    "SizeCode",     "FabricItem",    "DelMthd",      "CCYCode",      "CCYRateDate",
+    "CCYRate",      "CCYPriceExcl",  "CCYPriceIncl", "CCYTotalExcl", "CCYTotalIncl",
+    "CCYTax",       "Text3",         "Text4",        "ImportTxTp",   "ImportDocNo",
+    "ImportRecID",  "DispatchID",    "SallyDiscExcl", "SallyDiscIncl", "LineNotes",
+    "DispatchItem", "PORequest",     "POReqNo",      "POReqQty"};
 
 class TDocDetails {
  public:
@@ -176,5 +189,10 @@ class TDocDetails {
   std::string zErrorMessage;
   std::string zReturnSQL;
 };
+
+// Copies of every row of the source, from the first: each a reset line taking every
+// column but those of kDocDetailsNotCopied, its INSERT appended to SQL batch no. 1.
+// "0", or the class's first refusal (the lines before it stay appended).
+std::string addDocDetailsCopies(db::Query& source);
 
 }  // namespace qvn

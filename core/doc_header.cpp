@@ -232,4 +232,16 @@ std::string TDocHeader::BuildInsertSQL() const {
   return columns().insertSQL(headerTable(DocTable)->table, *this);
 }
 
+std::string addDocHeaderCopy(db::Connection& database, const db::Query& source,
+                                const std::string& checkDuplicate) {
+  TDocHeader head(database);
+  head.Prepare();
+  head.DocTable = "DOC";
+  head.CheckDuplicate = checkDuplicate;
+  TDocHeader::columns().copyRow(head, source, kDocHeaderNotCopied);
+  const std::string result = head.GenerateSQL();
+  if (result == "0") sg_AddSQL(head.ReturnSQL());
+  return result;
+}
+
 }  // namespace qvn

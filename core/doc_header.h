@@ -3,6 +3,7 @@
 // siblings) and the INSERT that writes it. Protocol: construct on a connection,
 // Prepare, set DocTable (and CheckDuplicate), assign the column properties,
 // GenerateSQL, and on "0" hand ReturnSQL to the batch.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,14 @@
 #include "platform/db/value.h"
 
 namespace qvn {
+
+// Columns that a copy of a document row from another database leaves at their reset
+// values: they are not read from the source.
+inline constexpr std::array<std::string_view, 19> kDocHeaderNotCopied = {
+    "ServerStatus", "ServerDate",     "ServerTime", "Wallets",       "LoyaltyPnts",
+    "LicenseNo",    "LicenseExpDate", "CashierID",  "CCYSale",       "ExportDoc",
+    "Transport",    "RegNo",          "SallyDiscExcl", "SallyDiscIncl", "SallyDiscVAT",
+    "InUsePick",    "DocOrigin",      "DocOriginRef",  "EMail"};
 
 class TDocHeader {
  public:
@@ -184,5 +193,11 @@ class TDocHeader {
   std::string zErrorMessage;
   std::string zReturnSQL;
 };
+
+// A copy of the source's current document row: a reset header (DocTable "DOC") takes
+// every column but those of kDocHeaderNotCopied, and its INSERT goes to SQL batch no. 1.
+// "0", or the class's refusal (nothing appended).
+std::string addDocHeaderCopy(db::Connection& database, const db::Query& source,
+                                const std::string& checkDuplicate);
 
 }  // namespace qvn

@@ -1,6 +1,10 @@
 #include "download/download_modules.h"
 
 #include "core/download_driver.h"
+#include "download/branches.h"
+#include "download/dispatch_invoices.h"
+#include "download/laybye_customers.h"
+#include "download/laybye_transfer.h"
 #include "download/stkc.h"
 #include "download/stkcp.h"
 #include "download/stkdp.h"
@@ -13,13 +17,13 @@
 #include "download/stksp.h"
 #include "download/stkvp.h"
 #include "download/stkvr.h"
+#include "download/sys_lists.h"
+#include "download/users.h"
 
 namespace qvn {
 
 // One route per test, in the order the driver runs them; the tests are independent of
-// one another ("SYSUSG" passes both its own and the "SYSUS" test). A route without an
-// entry leaves its rows unhandled (status "5") until its module is built; the module
-// then only sets its entry here.
+// one another ("SYSUSG" passes both its own and the "SYSUS" test).
 void registerDownloadModules() {
   using enum TriggerMatch;
   using enum FailureText;
@@ -49,15 +53,15 @@ void registerDownloadModules() {
       {FirstFive, "STKVX", stkvp_Process},
       {FirstFive, "STKXA", stkcp_Process},
       {FirstFive, "STKXC", stkpc_Process},
-      {Whole, "POSLBC", {}},      // shq_LBC_Process
-      {Whole, "POSLBX", {}},      // shq_LBX_Process
-      {Whole, "DSPINV", {}},      // shq_DSPINV_Process
-      {FirstFive, "SYSBR", {}},   // sysbr_Process
-      {Whole, "SYSUSG", {}},      // sysusg_Process
-      {FirstFive, "SYSUS", {}},   // sysus_Process
-      {Whole, "SYSREP", {}},      // sysrep_Process
-      {Whole, "SYSASM", {}},      // sysasm_Process
-      {Whole, "SYSMSG", {}},      // sysmsg_Process
+      {Whole, "POSLBC", shq_LBC_Process},
+      {Whole, "POSLBX", shq_LBX_Process},
+      {Whole, "DSPINV", shq_DSPINV_Process},
+      {FirstFive, "SYSBR", sysbr_Process},
+      {Whole, "SYSUSG", sysusg_Process},
+      {FirstFive, "SYSUS", sysus_Process},
+      {Whole, "SYSREP", sysrep_Process},
+      {Whole, "SYSASM", sysasm_Process},
+      {Whole, "SYSMSG", sysmsg_Process},
   };
 }
 

@@ -16,23 +16,6 @@
 namespace qvn {
 namespace {
 
-// Columns of the value classes that are not read from the store: head office gets
-// the classes' reset values in them.
-constexpr std::array<std::string_view, 19> kHeaderNotRead = {
-    "ServerStatus", "ServerDate",     "ServerTime", "Wallets",       "LoyaltyPnts",
-    "LicenseNo",    "LicenseExpDate", "CashierID",  "CCYSale",       "ExportDoc",
-    "Transport",    "RegNo",          "SallyDiscExcl", "SallyDiscIncl", "SallyDiscVAT",
-    "InUsePick",    "DocOrigin",      "DocOriginRef",  "EMail"};
-
-constexpr std::array<std::string_view, 34> kLineNotRead = {
-    "DispatchBox",  "SplitCode",     "SplitQty",     "SplitUnits",   "SplitPriceExcl",
-    "SplitPriceIncl", "LoyaltyPnts", "PickQty",      "PickBox",      "SizeItem",
-    "SizeCode",     "FabricItem",    "DelMthd",      "CCYCode",      "CCYRateDate",
-    "CCYRate",      "CCYPriceExcl",  "CCYPriceIncl", "CCYTotalExcl", "CCYTotalIncl",
-    "CCYTax",       "Text3",         "Text4",        "ImportTxTp",   "ImportDocNo",
-    "ImportRecID",  "DispatchID",    "SallyDiscExcl", "SallyDiscIncl", "LineNotes",
-    "DispatchItem", "PORequest",     "POReqNo",      "POReqQty"};
-
 // The card security code is not even read: it never leaves the store.
 constexpr std::array<std::string_view, 10> kPaymentNotRead = {
     "CardCVC", "ReconNo",   "CCYCode",  "CCYRate",  "CCYRateDate",
@@ -184,34 +167,17 @@ bool sbr_POSCSH_AddTarget() {
 }
 
 bool sbr_POSCSH_AddHead() {
-  TDocHeader head(gData->Quorvan);
-  head.Prepare();
-  head.DocTable = "DOC";
-  head.CheckDuplicate = "N";
-  TDocHeader::columns().copyRow(head, gData->vQuery1, kHeaderNotRead);
-  const std::string result = head.GenerateSQL();
-  if (result != "0") {
-    BranchTrigger.ReturnMsg = "Error Creating DOCHeader SQL: " + result;
-    return false;
-  }
-  sg_AddSQL(head.ReturnSQL());
-  return true;
+  const std::string result = addDocHeaderCopy(gData->Quorvan, gData->vQuery1, "N");
+  if (result == "0") return true;
+  BranchTrigger.ReturnMsg = "Error Creating DOCHeader SQL: " + result;
+  return false;
 }
 
 bool sbr_POSCSH_AddDetails() {
-  TDocDetails line;
-  db::Query& q = gData->vQuery2;
-  for (q.first(); !q.eof(); q.next()) {
-    line.Prepare();
-    TDocDetails::columns().copyRow(line, q, kLineNotRead);
-    const std::string result = line.GenerateSQL();
-    if (result != "0") {
-      BranchTrigger.ReturnMsg = "Error Creating DOCDetails SQL : " + result;
-      return false;
-    }
-    sg_AddSQL(line.ReturnSQL());
-  }
-  return true;
+  const std::string result = addDocDetailsCopies(gData->vQuery2);
+  if (result == "0") return true;
+  BranchTrigger.ReturnMsg = "Error Creating DOCDetails SQL : " + result;
+  return false;
 }
 
 bool sbr_POSCSH_AddPayments() {

@@ -336,20 +336,6 @@ TEST_F(DownloadDriverTest, StockMasterTypesReachTheStockMasterDownload) {
   EXPECT_EQ(column(full, "ReturnMsg"), "NO Source Data Found");
 }
 
-TEST_F(DownloadDriverTest, TypesOfModulesNotYetBuiltEndUnhandled) {
-  registerDownloadModules();
-  std::vector<std::string> ids;
-  for (const char* txTp : {"POSLBC", "SYSUSG", "SYSMSG"})
-    ids.push_back(queue({.txTp = txTp, .stockCode = "A1", .linkCode = "L7"}));
-
-  shq_ReadSvrTrig();
-
-  for (const auto& id : ids) {
-    EXPECT_EQ(column(id, "Status"), "5") << id;
-    EXPECT_EQ(column(id, "ReturnMsg"), "Transaction Type NOT Handled by the Server") << id;
-  }
-}
-
 // What a row of the registered table stores once its module is there and ends as told.
 struct RegisteredCase {
   const char* name;

@@ -1,0 +1,96 @@
+#include "download/laybye_customers.h"
+
+#include <array>
+#include <exception>
+#include <vector>
+
+#include "core/sql_columns.h"
+#include "download/replace_rows.h"
+#include "foundation/common_dialogs.h"
+#include "foundation/data_modules.h"
+#include "foundation/run_log.h"
+#include "foundation/session.h"
+#include "foundation/sql_text.h"
+
+namespace qvn {
+namespace {
+
+// The customer's own values, in statement order; the ID number's name is the caller's.
+constexpr std::array<std::string_view, 13> kCustomerValues = {
+    "Name",      "Address1",  "Address2", "Address3", "Address4", "HomePhone", "WorkPhone",
+    "CellPhone", "Idno",      "DTODate",  "DTOTime",  "DTOUser",  "DTOMacID"};
+constexpr std::size_t kIdNoIndex = 8;
+
+std::vector<SqlColumn> customerColumns(std::string_view idColumn) {
+  std::vector<SqlColumn> columns;
+  for (std::string_view name : kCustomerValues) columns.push_back({name});
+  columns[kIdNoIndex].name = idColumn;
+  return columns;
+}
+
+// The customer number of the trigger being worked.
+std::string slbcCustNo;
+
+}  // namespace
+
+std::string laybyeCustomerStatement(std::string_view table, std::string_view idColumn,
+                                    const std::string& condition, const std::string& co,
+                                    const std::string& branch, const std::string& custNo,
+                                    const db::Query& source) {
+  const std::vector<SqlColumn> update = customerColumns(idColumn);
+  const std::vector<SqlColumn> insert = customerColumns("Idno");
+  const std::string tableName(table);
+  return sqlIfExists(
+      "SELECT RECID FROM " + tableName + condition,
+      "UPDATE " + tableName + " SET " + sqlUpdateList(update, source, ",") + condition,
+      sqlInsert(table, "[CO],[Branch],[Lbcustno]," + sqlColumnList(insert, ","),
+                sqlQuotedList({co, branch, custNo}, ",") + "," + sqlValueList(insert, source, ",")));
+}
+
+bool shq_LBC_Process() {
+  QueryCloser closeQueries({&gData->remQuery1});
+  slbcCustNo = HeadOfficeTrigger.Account;
+  HeadOfficeTrigger.ReturnMsg.clear();
+  if (!slbc_ReadSourceData()) return false;
+  if (!shq_LBC_UpdateTarget()) return false;
+  HeadOfficeTrigger.Status = "9";
+  return true;
+}
+
+bool slbc_ReadSourceData() {
+  const TTriggerRecord& t = HeadOfficeTrigger;
+  db::Query& query = gData->remQuery1;
+  prepareRead(query);
+  query.addSql("SELECT * FROM POSLBCust WITH (NOLOCK)");
+  query.addSql(" WHERE CO = " + sqlQuote(t.CO));
+  query.addSql(" AND Branch = " + sqlQuote(t.Branch));
+  query.addSql(" AND LBCustNo = " + sqlQuote(slbcCustNo));
+  try {
+    query.open();
+  } catch (const std::exception& e) {
+    sg_ShowSystemError("999999", std::string("SQL Error on Table: POSLBCust :-") + CR + e.what(),
+                       kQueryUnitName, "slbc_ReadSourceData");
+    HeadOfficeTrigger.ReturnMsg = "SQL Error Reading Source POSLBCust";
+    return false;
+  }
+  if (query.isEmpty()) {
+    HeadOfficeTrigger.ReturnMsg = "Laybye Customer NOT FOUND at Branch : [" + t.CO + " " + slbcCustNo +
+                                  "] " + slbcCustNo;
+    return false;
+  }
+  return true;
+}
+
+bool shq_LBC_UpdateTarget() {
+  const TTriggerRecord& t = HeadOfficeTrigger;
+  const std::string condition = " WHERE CO = " + sqlQuote(t.CO) + " AND LBCustNo = " +
+                                sqlQuote(slbcCustNo) + " AND Branch = " + sqlQuote(t.Branch);
+  sg_AddSQL(laybyeCustomerStatement("POSLBCUST", "IDno", condition, t.CO, t.Branch, slbcCustNo,
+                                    gData->remQuery1),
+            "NEW");
+  if (gData->qvn_ExecSQL(1)) return true;
+  HeadOfficeTrigger.ReturnMsg = "SQL Error Writing POSLBCust : " + gErrorMessage;
+  return false;
+}
+
+}  // namespace qvn
