@@ -7,6 +7,7 @@
 
 #include "core/cycle_control.h"
 #include "core/download_driver.h"
+#include "core/trigger_dispatch.h"
 #include "core/upload_driver.h"
 #include "foundation/common_dialogs.h"
 #include "foundation/data_modules.h"
@@ -300,7 +301,17 @@ void TfrmMAIN000::runCycle() {
       (sQVNEndTime != kNoBound && now > sQVNEndTime)) {
     log("Server Paused until : " + sQVNStartTime);
   } else {
-    [&] {
+    // A database that is away raises from its connect (or from the first read that
+    // reconnects it): logged, and the tick ends as after a connect that returned False,
+    // so the next tick tries again without anyone at the machine.
+    const auto untilFailure = [](const std::function<void()>& body) {
+      try {
+        body();
+      } catch (...) {
+        log(exceptionText(std::current_exception()));
+      }
+    };
+    untilFailure([&] {
       if (!UpdateServerStartTime(sg_GetDate(0), sg_GetTime())) {
         errorBox("Error Updating Server Start Time");
         return;
@@ -337,7 +348,7 @@ void TfrmMAIN000::runCycle() {
 
       if (!UpdateLastRunDate(sg_GetDate(0), sg_GetTime()))
         errorBox("Error Updating Last Run Date");
-    }();
+    });
     gData->CloseDB_QVN();
     gData->CloseDB_Remote();
   }

@@ -389,22 +389,40 @@ TEST_F(ServiceWindowTest, RunWindowPausesTicksOutsideItAndDoesNothingElse) {
   }
 }
 
-TEST_F(ServiceWindowTest, AConnectFailureInATickLeavesTheTimerOffUntilStopAndStart) {
+TEST_F(ServiceWindowTest, AHeadOfficeAwayForOneTickIsLoggedAndTheNextTickTriesAgain) {
+  addHeadOfficeTrigger("TSTDL", "A");
+  const std::string hqHost = test::selectValue(common(), "SELECT RemDBHost FROM vcServices");
   setServiceRow("[RemDBHost] = 'sqlite:" + folder() + "/missing'");
   startUp();
   form->btnStartClick();
   tick();
 
-  ASSERT_EQ(ui_->messages.size(), 1u);
-  EXPECT_NE(ui_->messages[0].text.find("Failed to connect to database [QVNHO]"), std::string::npos);
-  EXPECT_EQ(ui_->logTexts().back(), ui_->messages[0].text);
-  EXPECT_FALSE(view.armed(MainTimerId::Main));  // stuck
-  EXPECT_TRUE(view.visible[MainButton::Stop]);
+  EXPECT_TRUE(ui_->messages.empty());  // nobody has to answer anything
+  const auto texts = ui_->logTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts.back().find("Failed to connect to database [QVNHO]"), std::string::npos) << texts.back();
+  EXPECT_TRUE(view.armed(MainTimerId::Main));  // re-armed, not stuck
+  EXPECT_FALSE(gData->Quorvan.connected());
+  EXPECT_FALSE(gData->RemoteDB.connected());
   EXPECT_FALSE(form->inHandler());
 
-  form->btnStopClick();
-  form->btnStartClick();
+  // Head office is back for the next tick.
+  form->sHQHost = hqHost;
+  tick();
+  EXPECT_TRUE(ui_->logged("CONNECTED TO : QVNHO"));
+  EXPECT_TRUE(ui_->logged("Head Office Trigger Records Found to Process : 1"));
   EXPECT_TRUE(view.armed(MainTimerId::Main));
+}
+
+TEST_F(ServiceWindowTest, AnUnreadablePeriodEndsTheTickWhichStaysArmed) {
+  startUp();
+  form->btnStartClick();
+  execSql(store(), "DROP TABLE SysAP");
+  tick();
+  EXPECT_TRUE(ui_->logTexts().back().find("SQL Error reading object \"SysAP\"") != std::string::npos);
+  EXPECT_FALSE(ui_->logged("Reading SvrTrig on [" + form->sHQHost + "] QVNHO..."));
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+  EXPECT_FALSE(gData->RemoteDB.connected());
 }
 
 TEST_F(ServiceWindowTest, AFailedStartStampIsReportedAndTheTickGoesOnToDisconnect) {
