@@ -120,6 +120,11 @@ void TfrmMAIN000::runStartUp() {
   if (isBlankText(sCO)) sCO = sQVNDefCO;
   if (isBlankText(sBranch)) sBranch = sQVNDefBranch;
 
+  if (!takeInstanceLock()) {
+    requestClose(PendingClose::Window);
+    return;
+  }
+
   // Without its password setting the service cannot log in; the box says which
   // setting is missing, never a password.
   const ServicePasswordSetting password = readServicePassword();
@@ -142,6 +147,21 @@ void TfrmMAIN000::runStartUp() {
   cData->CloseDB_Common();
 
   if (sQVNAutoStart == "Y") btnStartClick();
+}
+
+std::string TfrmMAIN000::instanceLockFile() const {
+  // The databases compare codes without regard to case or trailing blanks.
+  const auto key = [](const std::string& value) { return os::fileNamePart(upperText(trimmedText(value))); };
+  return gExePath + "qvnBRServer_" + key(sCO) + "_" + key(sBranch) + "_" + key(sSvrName) + ".lock";
+}
+
+bool TfrmMAIN000::takeInstanceLock() {
+  const std::string file = instanceLockFile();
+  instanceLock_ = os::InstanceLock::tryAcquire(file);
+  if (instanceLock_) return true;
+  errorBox("Branch Server [" + sSvrName + "] for Company " + sCO + ", Branch " + sBranch +
+           " is already running on this machine (or its lock file cannot be opened: " + file + ")");
+  return false;
 }
 
 // ---- buttons and menu ----

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/main_view.h"
+#include "platform/os/instance_lock.h"
 
 namespace qvn {
 
@@ -45,6 +46,9 @@ class TfrmMAIN000 {
   int mainTimerInterval() const { return mainTimerIntervalMs_; }
   bool closePending() const { return pendingClose_ != PendingClose::None; }
 
+  // The lock file of this company, branch and service name (in the program folder).
+  std::string instanceLockFile() const;
+
   // Fields filled by FormCreate, the service row and the start-up.
   std::string sCO;
   std::string sBranch;
@@ -76,6 +80,11 @@ class TfrmMAIN000 {
   void setMainTimer(bool enabled);
   void syncMainTimer();
   void setStartTimer(bool enabled);
+
+  // One service per company, branch and service name on a machine: two would send
+  // the same documents twice. Held until the window logic goes, at process end.
+  bool takeInstanceLock();
+  std::unique_ptr<os::InstanceLock> instanceLock_;
 
   MainView& view_;
   bool busy_ = false;         // a start-up or tick handler is running

@@ -655,3 +655,45 @@ TEST_F(ServiceWindowTest, ShowAndHideLeaveTheServiceRunning) {
 
 }  // namespace
 }  // namespace qvn
+
+namespace qvn::test {
+namespace {
+
+TEST_F(ServiceWindowTest, ASecondInstanceOfTheSameServiceRefusesToStart) {
+  startUp();
+  ASSERT_TRUE(ui_->logged("Press Start to Begin Server"));
+
+  // The same company, branch and service name, spelt as the databases compare them.
+  FakeMainView secondView;
+  auto second = std::make_unique<TfrmMAIN000>(secondView);
+  secondView.form = second.get();
+  second->FormCreate({"01 ", "001", "brserver"});
+  runEventHandler([&] { second->StartTimerTimer(); });
+  ASSERT_FALSE(ui_->messages.empty());
+  EXPECT_EQ(ui_->messages.back().text.rfind(
+                "Branch Server [brserver] for Company 01 , Branch 001 is already running on this machine", 0),
+            0u)
+      << ui_->messages.back().text;
+  EXPECT_TRUE(secondView.closed);
+  EXPECT_FALSE(secondView.enabled[MainButton::Start]);
+
+  // Once the first has gone, the service starts again.
+  form.reset();
+  second.reset();
+  FakeMainView thirdView;
+  auto third = std::make_unique<TfrmMAIN000>(thirdView);
+  thirdView.form = third.get();
+  const auto before = ui_->messages.size();
+  third->FormCreate({});
+  runEventHandler([&] { third->StartTimerTimer(); });
+  EXPECT_EQ(ui_->messages.size(), before);
+  EXPECT_TRUE(thirdView.enabled[MainButton::Start]);
+}
+
+TEST(InstanceLockTest, ValuesCannotLeaveTheFolderOrJoinAnotherKey) {
+  EXPECT_EQ(os::fileNamePart("01"), "01");
+  EXPECT_EQ(os::fileNamePart("../x_y"), "%2E%2E%2Fx%5Fy");
+}
+
+}  // namespace
+}  // namespace qvn::test
