@@ -66,6 +66,12 @@ void TfrmMAIN000::FormCreate(const std::vector<std::string>& arguments) {
 
 void TfrmMAIN000::StartTimerTimer() {
   if (busy_ || closed_) return;
+  struct HaltReported {
+    TfrmMAIN000& form;
+    ~HaltReported() {
+      if (!form.startUpDone_) form.view_.startUpHalted();
+    }
+  } report{*this};
   runBusy([this] { runStartUp(); });
 }
 
@@ -145,6 +151,7 @@ void TfrmMAIN000::runStartUp() {
 
   gData->CloseDB_QVN();
   cData->CloseDB_Common();
+  startUpDone_ = true;
 
   if (sQVNAutoStart == "Y") btnStartClick();
 }
@@ -495,7 +502,7 @@ void runEventHandler(const std::function<void()>& handler) {
     text = "Unknown error";
   }
   sys_LogMsg(text, 0, 0);
-  ui::port().showMessage({"", text, ui::MessageIcon::Error, ui::MessageButtons::Ok});
+  ui::port().showMessage({"", text, ui::MessageIcon::Error, ui::MessageButtons::Ok, true});
 }
 
 void resetServiceWindow() {

@@ -45,6 +45,7 @@ class TfrmMAIN000 {
   bool mainTimerEnabled() const { return mainTimerEnabled_; }
   int mainTimerInterval() const { return mainTimerIntervalMs_; }
   bool closePending() const { return pendingClose_ != PendingClose::None; }
+  bool startUpDone() const { return startUpDone_; }
 
   // The lock file of this company, branch and service name (in the program folder).
   std::string instanceLockFile() const;
@@ -88,6 +89,7 @@ class TfrmMAIN000 {
 
   MainView& view_;
   bool busy_ = false;         // a start-up or tick handler is running
+  bool startUpDone_ = false;  // the start-up reached Ready
   bool tickRunning_ = false;
   bool closed_ = false;       // FormClose has run: the window is gone
   bool stopPressedInTick_ = false;

@@ -18,6 +18,7 @@ struct MessageBox {
   std::string text;
   MessageIcon icon = MessageIcon::None;
   MessageButtons buttons = MessageButtons::Ok;
+  bool alreadyLogged = false;  // the caller wrote the text to the run log itself
 };
 
 // "System Error": error number, message, program, routine, suggestions, log line.

@@ -233,3 +233,45 @@ TEST_F(QtShellTest, SupervisorOverRideDialogsShowTheirOwnCaptions) {
 
 }  // namespace
 }  // namespace qvn::qt
+
+namespace qvn::qt {
+namespace {
+
+TEST_F(QtShellTest, UnattendedDialogsAreLoggedAndAnsweredAtOnceWithTheirDefault) {
+  QtUiPort port;
+  port.setEchoToStdout(false);
+  std::vector<std::string> logged;
+  port.setDialogTextLog([&](const std::string& text) { logged.push_back(text); });
+  port.setAnswerAtOnce(true);
+  // No timer closes these: an open dialog would hold the test.
+  EXPECT_EQ(port.showMessage({"", "Log-in FAILED\rPassword INVALID", ui::MessageIcon::Error,
+                              ui::MessageButtons::Ok}),
+            ui::DialogResult::Ok);
+  EXPECT_FALSE(port.askYesNo({"Branch Server", "Stop & Close Server?"}));
+  EXPECT_EQ(port.showSystemError({"500001", "The Machine Configuration File is MISSING", "", "MAIN000", "FormShow"}),
+            ui::SystemErrorAnswer::Close);
+  // A text its caller has logged already is not logged twice.
+  port.showMessage({"", "reported", ui::MessageIcon::Error, ui::MessageButtons::Ok, true});
+  EXPECT_EQ(logged, (std::vector<std::string>{
+                        "Log-in FAILED\rPassword INVALID", "Branch Server: Stop & Close Server?",
+                        "[500001] The Machine Configuration File is MISSING (MAIN000.FormShow)"}));
+}
+
+TEST_F(QtShellTest, AHaltedStartUpEndsAnUnattendedProgramWithStatusOne) {
+  for (const bool unattended : {true, false}) {
+    SCOPED_TRACE(unattended);
+    MainWindow window;
+    window.setUnattended(unattended);
+    window.show();
+    window.startUpHalted();
+    // The loop ends by itself only when unattended; otherwise a timer ends the test.
+    QTimer::singleShot(500, [] { QCoreApplication::exit(7); });
+    const int status = QCoreApplication::exec();
+    EXPECT_EQ(window.haltedUnattended(), unattended);
+    EXPECT_EQ(window.isVisible(), !unattended);
+    EXPECT_EQ(status, unattended ? 1 : 7);
+  }
+}
+
+}  // namespace
+}  // namespace qvn::qt
