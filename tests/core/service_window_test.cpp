@@ -697,3 +697,28 @@ TEST(InstanceLockTest, ValuesCannotLeaveTheFolderOrJoinAnotherKey) {
 
 }  // namespace
 }  // namespace qvn::test
+
+#ifdef QVN_SERVER_EXE
+#include <sys/wait.h>
+
+namespace qvn::test {
+namespace {
+
+TEST_F(ServiceWindowTest, HeadlessProgramWhoseLogInFailsEndsWithStatusOneAndSaysWhy) {
+  setEnv(kServicePasswordVariable, std::string("wrong"));
+  setEnv("QT_QPA_PLATFORM", std::string("offscreen"));
+  const std::string output = folder() + "/program.log";
+  // The start-up runs two seconds after the window exists; a program left waiting
+  // for an answer would be ended by the time limit instead.
+  const std::string command = std::string("timeout 60 '") + QVN_SERVER_EXE + "' 01 001 >'" + output + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string log = os::readFile(output);
+  EXPECT_NE(log.find("Log-in FAILED\nPassword INVALID"), std::string::npos) << log;
+  EXPECT_EQ(log.find("wrong"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace qvn::test
+#endif

@@ -160,7 +160,8 @@ TEST_F(QtShellTest, DialogsCarryTheirCaptionsFieldsAndStatusPanels) {
   EXPECT_TRUE(status->ownerDrawn(1));
   EXPECT_EQ(status->kind(1), "Error");
   EXPECT_EQ(status->text(1), "Program Version Mismatch ");
-  EXPECT_EQ(mismatch.answer(), ui::VersionMismatchAnswer::Close);
+  // Until a button or key answers, the dialog counts as closed by its frame.
+  EXPECT_EQ(mismatch.answer(), ui::VersionMismatchAnswer::ClosedByFrame);
 }
 
 // A dialog with logic of its own: one code edit and a button that refuses a blank code.
@@ -271,6 +272,25 @@ TEST_F(QtShellTest, AHaltedStartUpEndsAnUnattendedProgramWithStatusOne) {
     EXPECT_EQ(window.isVisible(), !unattended);
     EXPECT_EQ(status, unattended ? 1 : 7);
   }
+}
+
+}  // namespace
+}  // namespace qvn::qt
+
+namespace qvn::qt {
+namespace {
+
+TEST_F(QtShellTest, TheVersionDialogClosedByItsFrameSaysSo) {
+  ui::VersionMismatchDialog fields{"qvnBRServer.exe", "3.10.05", "3.09.12"};
+  VersionMismatchForm byFrame(fields);
+  QTimer::singleShot(0, &byFrame, [&] { byFrame.close(); });
+  byFrame.exec();
+  EXPECT_EQ(byFrame.answer(), ui::VersionMismatchAnswer::ClosedByFrame);
+
+  VersionMismatchForm byButton(fields);
+  QTimer::singleShot(0, &byButton, [&] { byButton.findChild<QPushButton*>("btnClose")->click(); });
+  byButton.exec();
+  EXPECT_EQ(byButton.answer(), ui::VersionMismatchAnswer::Close);
 }
 
 }  // namespace
