@@ -699,7 +699,15 @@ TEST(InstanceLockTest, ValuesCannotLeaveTheFolderOrJoinAnotherKey) {
 }  // namespace qvn::test
 
 #ifdef QVN_SERVER_EXE
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "tests/support/silent_listener.h"
 
 namespace qvn::test {
 namespace {
@@ -717,6 +725,43 @@ TEST_F(ServiceWindowTest, HeadlessProgramWhoseLogInFailsEndsWithStatusOneAndSays
   const std::string log = os::readFile(output);
   EXPECT_NE(log.find("Log-in FAILED\nPassword INVALID"), std::string::npos) << log;
   EXPECT_EQ(log.find("wrong"), std::string::npos) << log;
+}
+
+TEST_F(ServiceWindowTest, ASecondStopSignalEndsTheProgramWhileADatabaseCallBlocks) {
+  const std::string driver = freeTdsDriver();
+  if (driver.empty()) GTEST_SKIP() << "FreeTDS not installed";
+  SilentListener server;
+  // The common database is a server that never answers: the start-up waits in its
+  // connect for the whole login time-out.
+  os::writePrivateFile(systemRoot + "/Program Files/Common Files/Microsoft Shared/MSHelp16/MSHelp16.cnf",
+                       "[Common]\nHost=127.0.0.1," + std::to_string(server.port()) + "\nDBName=QVNCMN\n");
+  setEnv("QVN_ODBC_DRIVER", driver);
+  setEnv("QT_QPA_PLATFORM", std::string("offscreen"));
+  const std::string output = folder() + "/program.log";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (std::freopen(output.c_str(), "w", stdout) == nullptr) ::_exit(127);
+    ::execl(QVN_SERVER_EXE, QVN_SERVER_EXE, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Two seconds until the start-up runs, then into the connect.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  ::kill(child, SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "still running after the second signal";
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(os::readFile(output).find("Connected to Common DB"), std::string::npos);
 }
 
 }  // namespace

@@ -1,13 +1,9 @@
 // The ODBC backend: its attribute string, its parameter markers and batch splitting,
 // and its behaviour against a real driver (the SQLite ODBC driver, "SQLite3").
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +15,7 @@
 #include "platform/db/odbc/odbc_sql_text.h"
 #include "platform/db/sql_error.h"
 #include "tests/platform/backend_contract.h"
+#include "tests/support/silent_listener.h"
 #include "tests/support/test_env.h"
 
 namespace qvn::db {
@@ -412,48 +409,11 @@ TEST_F(OdbcBackendTest, MissingDriverNamesTheDriverAndTheSetting) {
   EXPECT_FALSE(backend.isOpen());
 }
 
-// The FreeTDS driver by its library file, so that the tests need no registration
-// with the driver manager; empty when it is not installed.
-std::string freeTdsDriver() {
-  for (const char* path : {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so",
-                           "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so",
-                           "/usr/lib/odbc/libtdsodbc.so", "/usr/local/lib/libtdsodbc.so"}) {
-    if (std::filesystem::exists(path)) return path;
-  }
-  return {};
-}
-
-// A server that takes the connection and never says a word: a socket on 127.0.0.1
-// whose backlog completes every handshake.
-class SilentListener {
- public:
-  SilentListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(fd_, 16) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      throw std::runtime_error("no listener");
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentListener() { ::close(fd_); }
-  SilentListener(const SilentListener&) = delete;
-  SilentListener& operator=(const SilentListener&) = delete;
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
 TEST_F(OdbcBackendTest, ASilentServerFailsTheLoginWithinItsTimeOutAndTheReasonNamesTheHost) {
-  const std::string driver = freeTdsDriver();
+  const std::string driver = test::freeTdsDriver();
   if (driver.empty()) GTEST_SKIP() << "FreeTDS not installed";
   ScopedEnv env("QVN_ODBC_DRIVER", driver.c_str());
-  SilentListener server;
+  test::SilentListener server;
   ConnectParams p;
   p.host = "127.0.0.1," + std::to_string(server.port());
   p.database = "QVNSTORE";
@@ -478,7 +438,7 @@ TEST_F(OdbcBackendTest, ASilentServerFailsTheLoginWithinItsTimeOutAndTheReasonNa
 TEST_F(OdbcBackendTest, ConnectFailureTextHoldsNoPassword) {
   // A SQL Server driver on a port of this machine where nothing listens: the login
   // fails fast, and its reason must not carry the password or the attribute string.
-  const std::string driver = freeTdsDriver();
+  const std::string driver = test::freeTdsDriver();
   if (driver.empty()) GTEST_SKIP() << "FreeTDS not installed";
   ScopedEnv env("QVN_ODBC_DRIVER", driver.c_str());
   ConnectParams p;
