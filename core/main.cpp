@@ -5,6 +5,7 @@
 #include "core/main000.h"
 #include "download/download_modules.h"
 #include "foundation/data_modules.h"
+#include "foundation/run_log.h"
 #include "platform/qt/application.h"
 #include "upload/upload_modules.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
       qvn::runEventHandler([&] { allowed = form->FormCloseQuery(); });
       return allowed;
     };
+    events.logDialogText = [](const std::string& text) { qvn::sys_LogMsg(text, 0, 0); };
     events.create = [&form](const std::vector<std::string>& arguments) {
       qvn::runEventHandler([&] { form->FormCreate(arguments); });
     };

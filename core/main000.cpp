@@ -7,6 +7,7 @@
 
 #include "core/cycle_control.h"
 #include "core/download_driver.h"
+#include "core/trigger_dispatch.h"
 #include "core/upload_driver.h"
 #include "foundation/common_dialogs.h"
 #include "foundation/data_modules.h"
@@ -65,6 +66,12 @@ void TfrmMAIN000::FormCreate(const std::vector<std::string>& arguments) {
 
 void TfrmMAIN000::StartTimerTimer() {
   if (busy_ || closed_) return;
+  struct HaltReported {
+    TfrmMAIN000& form;
+    ~HaltReported() {
+      if (!form.startUpDone_) form.view_.startUpHalted();
+    }
+  } report{*this};
   runBusy([this] { runStartUp(); });
 }
 
@@ -119,6 +126,11 @@ void TfrmMAIN000::runStartUp() {
   if (isBlankText(sCO)) sCO = sQVNDefCO;
   if (isBlankText(sBranch)) sBranch = sQVNDefBranch;
 
+  if (!takeInstanceLock()) {
+    requestClose(PendingClose::Window);
+    return;
+  }
+
   // Without its password setting the service cannot log in; the box says which
   // setting is missing, never a password.
   const ServicePasswordSetting password = readServicePassword();
@@ -139,8 +151,24 @@ void TfrmMAIN000::runStartUp() {
 
   gData->CloseDB_QVN();
   cData->CloseDB_Common();
+  startUpDone_ = true;
 
   if (sQVNAutoStart == "Y") btnStartClick();
+}
+
+std::string TfrmMAIN000::instanceLockFile() const {
+  // The databases compare codes without regard to case or trailing blanks.
+  const auto key = [](const std::string& value) { return os::fileNamePart(upperText(trimmedText(value))); };
+  return gExePath + "qvnBRServer_" + key(sCO) + "_" + key(sBranch) + "_" + key(sSvrName) + ".lock";
+}
+
+bool TfrmMAIN000::takeInstanceLock() {
+  const std::string file = instanceLockFile();
+  instanceLock_ = os::InstanceLock::tryAcquire(file);
+  if (instanceLock_) return true;
+  errorBox("Branch Server [" + sSvrName + "] for Company " + sCO + ", Branch " + sBranch +
+           " is already running on this machine (or its lock file cannot be opened: " + file + ")");
+  return false;
 }
 
 // ---- buttons and menu ----
@@ -300,7 +328,17 @@ void TfrmMAIN000::runCycle() {
       (sQVNEndTime != kNoBound && now > sQVNEndTime)) {
     log("Server Paused until : " + sQVNStartTime);
   } else {
-    [&] {
+    // A database that is away raises from its connect (or from the first read that
+    // reconnects it): logged, and the tick ends as after a connect that returned False,
+    // so the next tick tries again without anyone at the machine.
+    const auto untilFailure = [](const std::function<void()>& body) {
+      try {
+        body();
+      } catch (...) {
+        log(exceptionText(std::current_exception()));
+      }
+    };
+    untilFailure([&] {
       if (!UpdateServerStartTime(sg_GetDate(0), sg_GetTime())) {
         errorBox("Error Updating Server Start Time");
         return;
@@ -337,7 +375,7 @@ void TfrmMAIN000::runCycle() {
 
       if (!UpdateLastRunDate(sg_GetDate(0), sg_GetTime()))
         errorBox("Error Updating Last Run Date");
-    }();
+    });
     gData->CloseDB_QVN();
     gData->CloseDB_Remote();
   }
@@ -464,7 +502,7 @@ void runEventHandler(const std::function<void()>& handler) {
     text = "Unknown error";
   }
   sys_LogMsg(text, 0, 0);
-  ui::port().showMessage({"", text, ui::MessageIcon::Error, ui::MessageButtons::Ok});
+  ui::port().showMessage({"", text, ui::MessageIcon::Error, ui::MessageButtons::Ok, true});
 }
 
 void resetServiceWindow() {

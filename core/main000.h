@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/main_view.h"
+#include "platform/os/instance_lock.h"
 
 namespace qvn {
 
@@ -44,6 +45,10 @@ class TfrmMAIN000 {
   bool mainTimerEnabled() const { return mainTimerEnabled_; }
   int mainTimerInterval() const { return mainTimerIntervalMs_; }
   bool closePending() const { return pendingClose_ != PendingClose::None; }
+  bool startUpDone() const { return startUpDone_; }
+
+  // The lock file of this company, branch and service name (in the program folder).
+  std::string instanceLockFile() const;
 
   // Fields filled by FormCreate, the service row and the start-up.
   std::string sCO;
@@ -77,8 +82,14 @@ class TfrmMAIN000 {
   void syncMainTimer();
   void setStartTimer(bool enabled);
 
+  // One service per company, branch and service name on a machine: two would send
+  // the same documents twice. Held until the window logic goes, at process end.
+  bool takeInstanceLock();
+  std::unique_ptr<os::InstanceLock> instanceLock_;
+
   MainView& view_;
   bool busy_ = false;         // a start-up or tick handler is running
+  bool startUpDone_ = false;  // the start-up reached Ready
   bool tickRunning_ = false;
   bool closed_ = false;       // FormClose has run: the window is gone
   bool stopPressedInTick_ = false;

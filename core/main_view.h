@@ -32,6 +32,9 @@ class MainView {
   // Asks the window to close: it calls FormCloseQuery and, when that allows it,
   // FormClose, and the program ends once control is back in the event loop.
   virtual void closeWindow() = 0;
+  // The start-up ended without reaching Ready (its reason was shown and logged). A
+  // shell with nobody at it ends the program; one with a display leaves the window.
+  virtual void startUpHalted() {}
 };
 
 }  // namespace qvn

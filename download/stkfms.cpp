@@ -114,7 +114,7 @@ bool stkfms_UpdateTarget() {
   AuditRecord.FieldName = "INSERT/UPDATE";
   AuditRecord.FieldDesc = "INSERT/UPDATE FULL STOCK MASTER";
   sys_WriteAudit();
-  if (!gData->qvn_ExecSQL(1)) return false;
+  if (!stockMasterWriteBatch()) return false;
   written += inBatch;
   logProgress(written, total);
   sys_LogMsg("Range Full Stock Master : Updating Data..DONE", 0, 0);

@@ -163,7 +163,13 @@ bool stkms_UpdateTarget() {
   AuditRecord.FieldName = "INSERT/UPDATE";
   AuditRecord.FieldDesc = "INSERT/UPDATE STOCK ITEM";
   sys_WriteAudit();
-  return gData->qvn_ExecSQL(1);
+  return stockMasterWriteBatch();
+}
+
+bool stockMasterWriteBatch() {
+  if (gData->qvn_ExecSQL(1)) return true;
+  HeadOfficeTrigger.ReturnMsg = "SQL Error Writing STKMaster : " + gErrorMessage;
+  return false;
 }
 
 void stkms_AddBalance() {

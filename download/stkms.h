@@ -23,5 +23,8 @@ SqlColumns stockMasterColumns();
 // StockCode and LinkCode; an existing item keeps CO, Branch, StockType, StockCode and
 // LinkCode.
 std::string stockMasterStatement(SqlColumns columns);
+// Runs batch no. 1 on the store; a failure leaves "SQL Error Writing STKMaster : " and
+// the reason in the trigger's ReturnMsg, so the failed row says why.
+bool stockMasterWriteBatch();
 
 }  // namespace qvn

@@ -47,10 +47,12 @@ bool sg_ShowVersionMismatch() {
   dialog.exeName = gExeName;
   dialog.xEXEVersion = form.xEXEVersion;
   dialog.xSystemVersion = form.xSystemVersion;
-  if (ui::port().showVersionMismatch(dialog) == ui::VersionMismatchAnswer::IgnoreMismatch)
+  const ui::VersionMismatchAnswer answer = ui::port().showVersionMismatch(dialog);
+  if (answer == ui::VersionMismatchAnswer::IgnoreMismatch)
     form.IgnoreMismatch();
-  else
+  else if (answer == ui::VersionMismatchAnswer::Close)
     form.btnCloseClick();
+  // Closed by its frame: nothing accepted, the service ends.
 
   const bool accepted = form.xReturn == "OK";
   ui::port().processEvents();

@@ -156,8 +156,10 @@ bool sysc_SendSMS_HTTP() {
   const std::string message = sysc_GetJSONValue(response.body, "message");
   const std::string details = sysc_GetJSONValue(response.body, "details");
   if (status != "1") {
-    g.LastError = "SMS Not Sent" + kCR + kCR + "Response Status = " + status + kCR + "Message = " + message +
-                  kCR + "Detail = " + details;
+    // A gateway may echo the request, credentials included.
+    g.LastError = withoutSecrets("SMS Not Sent" + kCR + kCR + "Response Status = " + status + kCR +
+                                     "Message = " + message + kCR + "Detail = " + details,
+                                 user, password);
     return false;
   }
   return true;

@@ -136,10 +136,19 @@ bool TSysMyMobileAPI::IsSecureURL(const std::string& URL) {
 }
 
 std::string TSysMyMobileAPI::MaskKey(std::string Text) const {
-  if (zAPIKey.empty()) return Text;
-  for (auto pos = Text.find(zAPIKey); pos != std::string::npos;
-       pos = Text.find(zAPIKey, pos + std::char_traits<char>::length(kPasswordMask)))
-    Text.replace(pos, zAPIKey.size(), kPasswordMask);
+  // Each as written and as a JSON reply would echo it (escaped, without its quotes).
+  std::vector<std::string> secrets;
+  for (const std::string* secret : {&zAPIKey, &zPassword}) {
+    if (secret->empty()) continue;
+    secrets.push_back(*secret);
+    const std::string quoted = jsonString(*secret);
+    secrets.push_back(quoted.substr(1, quoted.size() - 2));
+  }
+  for (const std::string& secret : secrets) {
+    for (auto pos = Text.find(secret); pos != std::string::npos;
+         pos = Text.find(secret, pos + std::char_traits<char>::length(kPasswordMask)))
+      Text.replace(pos, secret.size(), kPasswordMask);
+  }
   return Text;
 }
 
@@ -147,7 +156,7 @@ void TSysMyMobileAPI::WriteLog(const std::string& xMessage, TLogMessageType LogM
                                TLogDirection LogDirection) {
   const auto kind = static_cast<unsigned char>(LogMessageType);
   const auto direction = LogDirection == TLogDirection::ldNone ? 0 : LogDirection == TLogDirection::ldIn ? 1 : 2;
-  const std::string line = sys_FormatLogLine(xMessage, kind, static_cast<unsigned char>(direction));
+  const std::string line = sys_FormatLogLine(MaskKey(xMessage), kind, static_cast<unsigned char>(direction));
   if (zLogMessages) zLogMessages->add(line);
   ui::port().processEvents();
 }

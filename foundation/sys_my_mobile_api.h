@@ -47,7 +47,8 @@ class TSysMyMobileAPI {
   bool IsAuthenticated() const { return zIsAuthenticated; }
   const std::string& APIKey() const { return zAPIKey; }
   const std::string& LastResponse() const { return zLastResponse; }
-  const std::string& LastErrorMessage() const { return zLastErrorMessage; }
+  // Free of the password and the API key: a server may echo them.
+  std::string LastErrorMessage() const { return MaskKey(zLastErrorMessage); }
   double LastBalance() const { return zLastBalance; }
   bool LastAuthCheck() const { return zLastAuthCheck; }
 
@@ -70,7 +71,8 @@ class TSysMyMobileAPI {
   bool Send(const std::string& Method, const std::string& Url, const std::string* Body,
             net::HttpResponse& Response, const char* Caller);
   static bool IsSecureURL(const std::string& URL);
-  // Hides the API key in a text that is about to be logged.
+  // Hides the password and the API key in a text that leaves the client (log lines,
+  // the last error).
   std::string MaskKey(std::string Text) const;
 
   net::HttpRequest zHTTPClient;  // the request being configured (method, headers, credentials)

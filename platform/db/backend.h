@@ -17,6 +17,9 @@ struct ConnectParams {
   std::string user;
   std::string password;
   int loginTimeoutSeconds = 15;
+  // How long one statement may wait for the server; 0 or less: the setting
+  // QVN_ODBC_QUERY_TIMEOUT, else 120 s. The embedded engine never waits on a server.
+  int queryTimeoutSeconds = 0;
 };
 
 // Named parameters, without the leading colon; names compare without regard to case.

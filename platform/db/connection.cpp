@@ -77,11 +77,12 @@ void Connection::executeInTransaction(const std::string& text, const Params& par
       rollback();
       // A link lost before the commit went out cannot have changed anything:
       // run the whole batch again, once, on a new link.
-      if (localFailover_ && e.connectionLost() && !commitSent && attempt == 0) {
+      if (localFailover_ && e.connectionLost() && !e.timedOut() && !commitSent && attempt == 0) {
         disconnect();
         continue;
       }
-      if (e.connectionLost()) disconnect();
+      // A link that left a statement unanswered is not trusted again.
+      if (e.connectionLost() || e.timedOut()) disconnect();
       throw;
     } catch (...) {
       rollback();
@@ -96,9 +97,9 @@ ResultSet Connection::select(const std::string& text, const Params& params) {
       ensureConnected();
       return backend_->query(text, params);
     } catch (const SqlError& e) {
-      if (!e.connectionLost()) throw;
+      if (!e.connectionLost() && !e.timedOut()) throw;
       disconnect();
-      if (!localFailover_ || attempt > 0) throw;
+      if (!localFailover_ || e.timedOut() || attempt > 0) throw;
     }
   }
 }

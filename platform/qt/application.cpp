@@ -1,6 +1,7 @@
 #include "platform/qt/application.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
@@ -13,7 +14,15 @@ namespace {
 
 volatile std::sig_atomic_t gStopSignals = 0;
 
-extern "C" void onStopSignal(int) { gStopSignals = gStopSignals + 1; }
+extern "C" void onStopSignal(int signal) {
+  gStopSignals = gStopSignals + 1;
+  // The event loop may be held by a call that does not return (a database that does
+  // not answer): the second signal ends the process as the signal itself would.
+  if (gStopSignals >= 2) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+}
 
 bool hasDisplay() {
 #ifdef _WIN32
@@ -36,11 +45,15 @@ int runServiceApplication(int argc, char* argv[],
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qvnBRServer"));
 
+  const bool unattended = QGuiApplication::platformName() == QStringLiteral("offscreen");
   QtUiPort port;
   port.setApplicationTitle(QStringLiteral("QUORVAN : Branch Server"));
+  port.setAnswerAtOnce(unattended);
 
   MainWindow window;
+  window.setUnattended(unattended);
   const ServiceEvents events = wire(window);
+  port.setDialogTextLog(events.logDialogText);
 
   port.setMainWindow(&window);
   port.setLogSink([&window](const QString& line) { window.appendLogLine(line); });
@@ -81,7 +94,8 @@ int runServiceApplication(int argc, char* argv[],
   });
   signalWatch.start(200);
 
-  return app.exec();
+  const int result = app.exec();
+  return window.haltedUnattended() ? 1 : result;
 }
 
 }  // namespace qvn::qt

@@ -17,6 +17,8 @@ struct ServiceEvents {
   std::function<bool()> closeQuery;  // may the window close now?
   std::function<void()> formClose;
   std::function<void(const std::vector<std::string>& arguments)> create;
+  // Writes a dialog's text to the run log.
+  std::function<void(const std::string& text)> logDialogText;
 };
 
 // Builds the application (Qt's offscreen platform when there is no display), the UI
@@ -24,7 +26,9 @@ struct ServiceEvents {
 // events. Then shows the window, creates the form with the command-line arguments and
 // runs the event loop until the window closes. A first SIGTERM or SIGINT closes the
 // window as the operator would (after a running cycle ends); a second one ends the
-// event loop at once.
+// process at once, even inside a database call. Without a display (Qt's offscreen
+// platform) every dialog is answered at once with its default button, and a start-up
+// that halts ends the program with exit status 1.
 int runServiceApplication(int argc, char* argv[],
                           const std::function<ServiceEvents(MainView& view)>& wire);
 

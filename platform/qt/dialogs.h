@@ -56,7 +56,7 @@ class VersionMismatchForm : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  ui::VersionMismatchAnswer answer_ = ui::VersionMismatchAnswer::Close;
+  ui::VersionMismatchAnswer answer_ = ui::VersionMismatchAnswer::ClosedByFrame;
 };
 
 // A dialog whose logic lives outside the shell (the supervisor over-rides): its edits,

@@ -185,6 +185,16 @@ void MainWindow::hideWindow() { hide(); }
 
 void MainWindow::closeWindow() { close(); }
 
+void MainWindow::startUpHalted() {
+  if (!unattended_) return;
+  haltedUnattended_ = true;
+  // After the handler and its report have ended.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) close();
+    QCoreApplication::exit(1);
+  });
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (handlers_.closeQuery && !handlers_.closeQuery()) {
     event->ignore();

@@ -47,6 +47,10 @@ class MainWindow : public QWidget, public MainView {
   void showWindow() override;
   void hideWindow() override;
   void closeWindow() override;
+  void startUpHalted() override;
+  // Set when the program runs with nobody at it: a halted start-up then ends it.
+  void setUnattended(bool unattended) { unattended_ = unattended; }
+  bool haltedUnattended() const { return haltedUnattended_; }
 
   // Parts, for the shell's own checks.
   QPlainTextEdit* memo() const { return memNotes_; }
@@ -76,6 +80,8 @@ class MainWindow : public QWidget, public MainView {
   QTimer startTimer_;
   QTimer mainTimer_;
   MainWindowHandlers handlers_;
+  bool unattended_ = false;
+  bool haltedUnattended_ = false;
 };
 
 }  // namespace qvn::qt

@@ -54,7 +54,13 @@ QWidget* QtUiPort::dialogParent() const {
   return mainWindow_ && mainWindow_->isVisible() ? mainWindow_.data() : nullptr;
 }
 
+void QtUiPort::logDialogText(const std::string& text) const {
+  if (dialogTextLog_) dialogTextLog_(text);
+}
+
 ui::DialogResult QtUiPort::showMessage(const ui::MessageBox& box) {
+  if (!box.alreadyLogged) logDialogText(box.text);
+  if (answerAtOnce_) return defaults_.showMessage(box);
   QMessageBox message(dialogParent());
   message.setWindowTitle(box.title.empty() ? applicationTitle_ : toDisplay(box.title));
   message.setText(toDisplay(box.text));
@@ -87,6 +93,9 @@ ui::DialogResult QtUiPort::showMessage(const ui::MessageBox& box) {
 }
 
 ui::SystemErrorAnswer QtUiPort::showSystemError(const ui::SystemErrorDialog& dialog) {
+  logDialogText("[" + dialog.xErrorNo + "] " + dialog.xMessage + " (" + dialog.xPrgName + "." +
+                dialog.xRoutine + ")");
+  if (answerAtOnce_) return defaults_.showSystemError(dialog);
   SystemErrorForm form(dialog, dialogParent());
   form.exec();
   // The second button ends the whole application: the event loops stop, and the
@@ -96,18 +105,25 @@ ui::SystemErrorAnswer QtUiPort::showSystemError(const ui::SystemErrorDialog& dia
 }
 
 bool QtUiPort::askYesNo(const ui::YesNoDialog& dialog) {
+  logDialogText(dialog.xTitle + ": " + dialog.xMessage);
+  if (answerAtOnce_) return defaults_.askYesNo(dialog);
   PromptForm form(dialog, dialogParent());
   form.exec();
   return form.result();
 }
 
 void QtUiPort::showSecurityAccess(const ui::SecurityAccessDialog& dialog) {
+  logDialogText("Security Access [" + dialog.xErrorNo + "] (" + dialog.xPrgName + "." + dialog.xRoutine + ")");
+  if (answerAtOnce_) return;
   SecurityAccessForm form(dialog, dialogParent());
   form.place();
   form.exec();
 }
 
 ui::VersionMismatchAnswer QtUiPort::showVersionMismatch(const ui::VersionMismatchDialog& dialog) {
+  logDialogText("Program Version Mismatch: " + dialog.exeName + " " + dialog.xEXEVersion + " / " +
+                dialog.xSystemVersion);
+  if (answerAtOnce_) return defaults_.showVersionMismatch(dialog);
   VersionMismatchForm form(dialog, dialogParent());
   form.exec();
   return form.answer();
@@ -115,6 +131,8 @@ ui::VersionMismatchAnswer QtUiPort::showVersionMismatch(const ui::VersionMismatc
 
 void QtUiPort::runDialog(ui::InteractiveDialog& dialog) {
   if (dialog.closeRequested()) return;
+  logDialogText(dialog.caption());
+  if (answerAtOnce_) return;
   InteractiveForm form(dialog, dialogParent());
   form.exec();
 }

@@ -27,6 +27,11 @@ class QtUiPort : public ui::UiPort {
   void setApplicationTitle(const QString& title) { applicationTitle_ = title; }
   const QString& applicationTitle() const { return applicationTitle_; }
   void setEchoToStdout(bool echo) { echo_ = echo; }
+  // Every dialog's text also goes here (the run log) before the dialog shows.
+  void setDialogTextLog(std::function<void(const std::string&)> log) { dialogTextLog_ = std::move(log); }
+  // Nobody can answer (no display): every dialog is answered at once with its
+  // default button, after its text is logged.
+  void setAnswerAtOnce(bool atOnce) { answerAtOnce_ = atOnce; }
 
   void appendLog(const std::string& line) override;
   void processEvents() override;
@@ -40,6 +45,11 @@ class QtUiPort : public ui::UiPort {
 
  private:
   QWidget* dialogParent() const;
+  void logDialogText(const std::string& text) const;
+
+  std::function<void(const std::string&)> dialogTextLog_;
+  bool answerAtOnce_ = false;
+  ui::NullUi defaults_;
 
   ui::UiPort* previous_;
   std::function<void(const QString&)> logSink_;

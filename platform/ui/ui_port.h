@@ -18,6 +18,7 @@ struct MessageBox {
   std::string text;
   MessageIcon icon = MessageIcon::None;
   MessageButtons buttons = MessageButtons::Ok;
+  bool alreadyLogged = false;  // the caller wrote the text to the run log itself
 };
 
 // "System Error": error number, message, program, routine, suggestions, log line.
@@ -54,7 +55,9 @@ struct VersionMismatchDialog {
   std::string xEXEVersion;
   std::string xSystemVersion;
 };
-enum class VersionMismatchAnswer { Close, IgnoreMismatch /* Ctrl+F12 */ };
+// Close: the close button, Enter or Esc. ClosedByFrame: any other close (title-bar
+// button, Alt+F4), which ends the service whatever the versions say.
+enum class VersionMismatchAnswer { Close, IgnoreMismatch /* Ctrl+F12 */, ClosedByFrame };
 
 // A modal dialog whose logic lives outside the shell (the supervisor over-rides). The
 // shell lays out its edits and buttons, hands every operator action to it, and after

@@ -389,22 +389,40 @@ TEST_F(ServiceWindowTest, RunWindowPausesTicksOutsideItAndDoesNothingElse) {
   }
 }
 
-TEST_F(ServiceWindowTest, AConnectFailureInATickLeavesTheTimerOffUntilStopAndStart) {
+TEST_F(ServiceWindowTest, AHeadOfficeAwayForOneTickIsLoggedAndTheNextTickTriesAgain) {
+  addHeadOfficeTrigger("TSTDL", "A");
+  const std::string hqHost = test::selectValue(common(), "SELECT RemDBHost FROM vcServices");
   setServiceRow("[RemDBHost] = 'sqlite:" + folder() + "/missing'");
   startUp();
   form->btnStartClick();
   tick();
 
-  ASSERT_EQ(ui_->messages.size(), 1u);
-  EXPECT_NE(ui_->messages[0].text.find("Failed to connect to database [QVNHO]"), std::string::npos);
-  EXPECT_EQ(ui_->logTexts().back(), ui_->messages[0].text);
-  EXPECT_FALSE(view.armed(MainTimerId::Main));  // stuck
-  EXPECT_TRUE(view.visible[MainButton::Stop]);
+  EXPECT_TRUE(ui_->messages.empty());  // nobody has to answer anything
+  const auto texts = ui_->logTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts.back().find("Failed to connect to database [QVNHO]"), std::string::npos) << texts.back();
+  EXPECT_TRUE(view.armed(MainTimerId::Main));  // re-armed, not stuck
+  EXPECT_FALSE(gData->Quorvan.connected());
+  EXPECT_FALSE(gData->RemoteDB.connected());
   EXPECT_FALSE(form->inHandler());
 
-  form->btnStopClick();
-  form->btnStartClick();
+  // Head office is back for the next tick.
+  form->sHQHost = hqHost;
+  tick();
+  EXPECT_TRUE(ui_->logged("CONNECTED TO : QVNHO"));
+  EXPECT_TRUE(ui_->logged("Head Office Trigger Records Found to Process : 1"));
   EXPECT_TRUE(view.armed(MainTimerId::Main));
+}
+
+TEST_F(ServiceWindowTest, AnUnreadablePeriodEndsTheTickWhichStaysArmed) {
+  startUp();
+  form->btnStartClick();
+  execSql(store(), "DROP TABLE SysAP");
+  tick();
+  EXPECT_TRUE(ui_->logTexts().back().find("SQL Error reading object \"SysAP\"") != std::string::npos);
+  EXPECT_FALSE(ui_->logged("Reading SvrTrig on [" + form->sHQHost + "] QVNHO..."));
+  EXPECT_TRUE(view.armed(MainTimerId::Main));
+  EXPECT_FALSE(gData->RemoteDB.connected());
 }
 
 TEST_F(ServiceWindowTest, AFailedStartStampIsReportedAndTheTickGoesOnToDisconnect) {
@@ -637,3 +655,115 @@ TEST_F(ServiceWindowTest, ShowAndHideLeaveTheServiceRunning) {
 
 }  // namespace
 }  // namespace qvn
+
+namespace qvn::test {
+namespace {
+
+TEST_F(ServiceWindowTest, ASecondInstanceOfTheSameServiceRefusesToStart) {
+  startUp();
+  ASSERT_TRUE(ui_->logged("Press Start to Begin Server"));
+
+  // The same company, branch and service name, spelt as the databases compare them.
+  FakeMainView secondView;
+  auto second = std::make_unique<TfrmMAIN000>(secondView);
+  secondView.form = second.get();
+  second->FormCreate({"01 ", "001", "brserver"});
+  runEventHandler([&] { second->StartTimerTimer(); });
+  ASSERT_FALSE(ui_->messages.empty());
+  EXPECT_EQ(ui_->messages.back().text.rfind(
+                "Branch Server [brserver] for Company 01 , Branch 001 is already running on this machine", 0),
+            0u)
+      << ui_->messages.back().text;
+  EXPECT_TRUE(secondView.closed);
+  EXPECT_FALSE(secondView.enabled[MainButton::Start]);
+
+  // Once the first has gone, the service starts again.
+  form.reset();
+  second.reset();
+  FakeMainView thirdView;
+  auto third = std::make_unique<TfrmMAIN000>(thirdView);
+  thirdView.form = third.get();
+  const auto before = ui_->messages.size();
+  third->FormCreate({});
+  runEventHandler([&] { third->StartTimerTimer(); });
+  EXPECT_EQ(ui_->messages.size(), before);
+  EXPECT_TRUE(thirdView.enabled[MainButton::Start]);
+}
+
+TEST(InstanceLockTest, ValuesCannotLeaveTheFolderOrJoinAnotherKey) {
+  EXPECT_EQ(os::fileNamePart("01"), "01");
+  EXPECT_EQ(os::fileNamePart("../x_y"), "%2E%2E%2Fx%5Fy");
+}
+
+}  // namespace
+}  // namespace qvn::test
+
+#ifdef QVN_SERVER_EXE
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "tests/support/silent_listener.h"
+
+namespace qvn::test {
+namespace {
+
+TEST_F(ServiceWindowTest, HeadlessProgramWhoseLogInFailsEndsWithStatusOneAndSaysWhy) {
+  setEnv(kServicePasswordVariable, std::string("wrong"));
+  setEnv("QT_QPA_PLATFORM", std::string("offscreen"));
+  const std::string output = folder() + "/program.log";
+  // The start-up runs two seconds after the window exists; a program left waiting
+  // for an answer would be ended by the time limit instead.
+  const std::string command = std::string("timeout 60 '") + QVN_SERVER_EXE + "' 01 001 >'" + output + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string log = os::readFile(output);
+  EXPECT_NE(log.find("Log-in FAILED\nPassword INVALID"), std::string::npos) << log;
+  EXPECT_EQ(log.find("wrong"), std::string::npos) << log;
+}
+
+TEST_F(ServiceWindowTest, ASecondStopSignalEndsTheProgramWhileADatabaseCallBlocks) {
+  const std::string driver = freeTdsDriver();
+  if (driver.empty()) GTEST_SKIP() << "FreeTDS not installed";
+  SilentListener server;
+  // The common database is a server that never answers: the start-up waits in its
+  // connect for the whole login time-out.
+  os::writePrivateFile(systemRoot + "/Program Files/Common Files/Microsoft Shared/MSHelp16/MSHelp16.cnf",
+                       "[Common]\nHost=127.0.0.1," + std::to_string(server.port()) + "\nDBName=QVNCMN\n");
+  setEnv("QVN_ODBC_DRIVER", driver);
+  setEnv("QT_QPA_PLATFORM", std::string("offscreen"));
+  const std::string output = folder() + "/program.log";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (std::freopen(output.c_str(), "w", stdout) == nullptr) ::_exit(127);
+    ::execl(QVN_SERVER_EXE, QVN_SERVER_EXE, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Two seconds until the start-up runs, then into the connect.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  ::kill(child, SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "still running after the second signal";
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(os::readFile(output).find("Connected to Common DB"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qvn::test
+#endif

@@ -113,7 +113,8 @@ TEST_F(StkfmsTest, AFailingLastBatchKeepsTheEarlierBatches) {
 
   EXPECT_FALSE(stkfms_Process());
 
-  EXPECT_EQ(HeadOfficeTrigger.ReturnMsg, "");
+  EXPECT_NE(gErrorMessage, "");
+  EXPECT_EQ(HeadOfficeTrigger.ReturnMsg, "SQL Error Writing STKMaster : " + gErrorMessage);
   EXPECT_EQ(count("STKMaster"), "50");
   EXPECT_EQ(progress().back(), "Updating Data..50/60");
 }

@@ -275,8 +275,8 @@ TEST_F(StkmsTest, AFailingBatchLeavesNeitherItemNorBalanceNorAudit) {
   EXPECT_FALSE(stkms_Process());
 
   EXPECT_EQ(HeadOfficeTrigger.Status, "5");
-  EXPECT_EQ(HeadOfficeTrigger.ReturnMsg, "");
   EXPECT_NE(gErrorMessage, "");
+  EXPECT_EQ(HeadOfficeTrigger.ReturnMsg, "SQL Error Writing STKMaster : " + gErrorMessage);
   EXPECT_EQ(count("STKMaster"), "0");
   EXPECT_EQ(count("STKBalance"), "0");
   const std::string saved = os::readFile(gExePath + "SQL" + os::kPathSeparator + "SQLError-Quorvan.TXT");

@@ -261,3 +261,18 @@ TEST_F(VersionCheckTest, MismatchDialogUpdatesWithTheExactStatement) {
 
 }  // namespace
 }  // namespace qvn
+
+namespace qvn {
+namespace {
+
+TEST_F(VersionCheckTest, ADialogClosedByItsFrameEndsTheServiceEvenForANewerProgram) {
+  systemRow("3.09.12");
+  gExeVersion = "3.10.05";
+  ui_->versionMismatchAnswers.push_back(ui::VersionMismatchAnswer::ClosedByFrame);
+  EXPECT_FALSE(sg_CheckEXEVersion());
+  EXPECT_EQ(ui_->versionMismatches.size(), 1u);
+  EXPECT_EQ(row(), "3.09.12 2026/01/01 OLDPC");
+}
+
+}  // namespace
+}  // namespace qvn

@@ -282,3 +282,26 @@ TEST_F(MyMobileAPITest, PlainHttpOnlyToThisMachine) {
 
 }  // namespace
 }  // namespace qvn::test
+
+namespace qvn::test {
+namespace {
+
+TEST_F(MyMobileAPITest, AnEchoedCredentialNeverLeavesTheClient) {
+  // Refused log-in whose reply repeats the password, raw and JSON-escaped.
+  authReply = GatewayReply{401, R"({"error":"bad password s3cret\"pw","raw":"s3cret"pw"})"};
+  EXPECT_FALSE(api_.Authenticate());
+  EXPECT_EQ(api_.LastErrorMessage().find("s3cret"), std::string::npos) << api_.LastErrorMessage();
+  EXPECT_NE(api_.LastErrorMessage().find("HTTP Error: 401"), std::string::npos);
+  EXPECT_EQ(logText().find("s3cret"), std::string::npos) << logText();
+
+  // A refused request whose reply repeats the key.
+  authenticate();
+  log_.clear();
+  reply = GatewayReply{400, R"({"error":"key KEY-abc is not allowed"})"};
+  EXPECT_FALSE(api_.SendSingleMessage("0821234567", "hi", "id"));
+  EXPECT_EQ(api_.LastErrorMessage().find("KEY-abc"), std::string::npos) << api_.LastErrorMessage();
+  EXPECT_EQ(logText().find("KEY-abc"), std::string::npos) << logText();
+}
+
+}  // namespace
+}  // namespace qvn::test

@@ -155,6 +155,8 @@ TEST_F(GatewayTest, HttpGatewayReportsEveryFailureWithoutItsCredentials) {
   } cases[] = {
       {"refused by the gateway", {200, R"({"status":"0","message":"Low credit","details":"balance 0"})"}, "",
        "SMS Not Sent" + CR + CR + "Response Status = 0" + CR + "Message = Low credit" + CR + "Detail = balance 0", ""},
+      {"credentials echoed", {200, R"({"status":"0","message":"user acme user","details":"pa&ss#word"})"}, "",
+       "SMS Not Sent" + CR + CR + "Response Status = 0" + CR + "Message = user ***" + CR + "Detail = ***", ""},
       {"status true is not sent", {200, R"({"status":true})"}, "",
        "SMS Not Sent" + CR + CR + "Response Status = True" + CR + "Message = " + CR + "Detail = ", ""},
       {"error page", {200, "<html>oops</html>", "text/html"}, "",

@@ -58,6 +58,7 @@ class ScriptedBackend : public Backend {
       throw SqlError("link lost", true);
     }
     if (what == "error") throw SqlError("refused");
+    if (what == "timeout") throw SqlError("Timeout expired", true, true);
   }
   Script& s_;
   bool open_ = false;
@@ -111,6 +112,7 @@ TEST_F(ConnectionTest, NoRetryWithoutFailoverOrForRefusedStatementsOrLostCommits
       {false, {"lost"}, {}},   // store and head office: a lost link fails at once
       {true, {"error"}, {}},   // a refused statement is not a lost link
       {true, {}, {"lost"}},    // the commit may have been applied: never run twice
+      {true, {"timeout"}, {}}, // the server may still be running it: never sent again
   };
   for (const auto& c : cases) {
     Script s;
@@ -185,6 +187,20 @@ TEST(ValueTest, ReadingValuesByKind) {
   EXPECT_EQ(Value("42").asInteger(), 42);
   EXPECT_THROW(Value("1,000").asFloat(), ConversionError);
   EXPECT_THROW(Value("abc").asInteger(), ConversionError);
+}
+
+}  // namespace
+}  // namespace qvn::db
+
+namespace qvn::db {
+namespace {
+
+TEST_F(ConnectionTest, ATimedOutReadIsNotSentAgainAndTheLinkIsDropped) {
+  connection.setLocalFailover(true);
+  script.failQuery = {"timeout"};
+  EXPECT_THROW(connection.select("SELECT 1"), SqlError);
+  EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "query SELECT 1"), 1);
+  EXPECT_FALSE(connection.connected());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and its behaviour against a real driver (the SQLite ODBC driver, "SQLite3").
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/db/odbc/odbc_sql_text.h"
 #include "platform/db/sql_error.h"
 #include "tests/platform/backend_contract.h"
+#include "tests/support/silent_listener.h"
 #include "tests/support/test_env.h"
 
 namespace qvn::db {
@@ -118,10 +120,60 @@ TEST(OdbcConnectString, HostileValuesStayInsideTheirAttribute) {
   }
 }
 
-TEST(OdbcConnectString, FreeTdsIsAskedForUtf8) {
-  const auto attributes = parseAttributes(buildOdbcConnectString("FreeTDS", sqlServerParams("pw")));
-  ASSERT_FALSE(attributes.empty());
-  EXPECT_EQ(attributes.back(), (std::pair<std::string, std::string>{"ClientCharset", "UTF-8"}));
+TEST(OdbcConnectString, FreeTdsGetsServerPortProtocolVersionAndUtf8ForEachHostForm) {
+  using Attributes = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    std::string host;
+    Attributes server;
+  };
+  const Case cases[] = {
+      {"HQ-SQL01", {{"SERVER", "HQ-SQL01"}, {"PORT", "1433"}}},
+      {"10.0.0.5,14330", {{"SERVER", "10.0.0.5"}, {"PORT", "14330"}}},
+      {"HQ-SQL01\\QVN", {{"SERVER", "HQ-SQL01\\QVN"}}},
+      {"HQ-SQL01\\QVN,1500", {{"SERVER", "HQ-SQL01"}, {"PORT", "1500"}}},
+  };
+  for (const std::string driver : {"FreeTDS", "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(driver + " " + c.host);
+      ConnectParams params = sqlServerParams("pw");
+      params.host = c.host;
+      Attributes expected = {{"DRIVER", driver}};
+      expected.insert(expected.end(), c.server.begin(), c.server.end());
+      expected.insert(expected.end(), {{"DATABASE", "QVNSTORE"}, {"UID", "qvn"}, {"PWD", "pw"},
+                                       {"TDS_Version", "7.4"}, {"ClientCharset", "UTF-8"}});
+      EXPECT_EQ(parseAttributes(buildOdbcConnectString(driver, params)), expected);
+    }
+  }
+  {
+    ScopedEnv version("QVN_TDS_VERSION", "7.3");
+    EXPECT_NE(buildOdbcConnectString("FreeTDS", sqlServerParams("pw")).find("TDS_Version={7.3};"),
+              std::string::npos);
+  }
+  // Other drivers read the host forms themselves.
+  ConnectParams params = sqlServerParams("pw");
+  params.host = "10.0.0.5,14330";
+  EXPECT_EQ(buildOdbcConnectString("ODBC Driver 18 for SQL Server", params).find("PORT"),
+            std::string::npos);
+  for (const std::string bad : {"host,", "host,port", "host,0", "host,70000"}) {
+    params.host = bad;
+    EXPECT_THROW(buildOdbcConnectString("FreeTDS", params), SqlError) << bad;
+  }
+}
+
+TEST(OdbcConnectString, QueryTimeOutComesFromTheConnectionThenTheSettingThen120) {
+  ConnectParams params;
+  {
+    ScopedEnv env("QVN_ODBC_QUERY_TIMEOUT", nullptr);
+    EXPECT_EQ(odbcQueryTimeoutSeconds(params), 120);
+  }
+  for (const char* unusable : {"", "abc", "0", "-5", "30s"}) {
+    ScopedEnv env("QVN_ODBC_QUERY_TIMEOUT", unusable);
+    EXPECT_EQ(odbcQueryTimeoutSeconds(params), 120) << unusable;
+  }
+  ScopedEnv env("QVN_ODBC_QUERY_TIMEOUT", "45");
+  EXPECT_EQ(odbcQueryTimeoutSeconds(params), 45);
+  params.queryTimeoutSeconds = 2;
+  EXPECT_EQ(odbcQueryTimeoutSeconds(params), 2);
 }
 
 TEST(OdbcConnectString, PlainDriverRefusesValuesItCannotReadBack) {
@@ -357,10 +409,38 @@ TEST_F(OdbcBackendTest, MissingDriverNamesTheDriverAndTheSetting) {
   EXPECT_FALSE(backend.isOpen());
 }
 
+TEST_F(OdbcBackendTest, ASilentServerFailsTheLoginWithinItsTimeOutAndTheReasonNamesTheHost) {
+  const std::string driver = test::freeTdsDriver();
+  if (driver.empty()) GTEST_SKIP() << "FreeTDS not installed";
+  ScopedEnv env("QVN_ODBC_DRIVER", driver.c_str());
+  test::SilentListener server;
+  ConnectParams p;
+  p.host = "127.0.0.1," + std::to_string(server.port());
+  p.database = "QVNSTORE";
+  p.user = "qvn";
+  p.password = "pw";
+  p.loginTimeoutSeconds = 1;
+  p.queryTimeoutSeconds = 1;
+  OdbcBackend backend;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    backend.open(p);
+    FAIL() << "connected";
+  } catch (const SqlError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Server " + p.host + ": "), std::string::npos) << what;
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(waited, std::chrono::seconds(4));
+  EXPECT_FALSE(backend.isOpen());
+}
+
 TEST_F(OdbcBackendTest, ConnectFailureTextHoldsNoPassword) {
   // A SQL Server driver on a port of this machine where nothing listens: the login
   // fails fast, and its reason must not carry the password or the attribute string.
-  ScopedEnv env("QVN_ODBC_DRIVER", "FreeTDS");
+  const std::string driver = test::freeTdsDriver();
+  if (driver.empty()) GTEST_SKIP() << "FreeTDS not installed";
+  ScopedEnv env("QVN_ODBC_DRIVER", driver.c_str());
   ConnectParams p;
   p.host = "127.0.0.1,1";
   p.database = "QVNSTORE";

@@ -160,7 +160,8 @@ TEST_F(QtShellTest, DialogsCarryTheirCaptionsFieldsAndStatusPanels) {
   EXPECT_TRUE(status->ownerDrawn(1));
   EXPECT_EQ(status->kind(1), "Error");
   EXPECT_EQ(status->text(1), "Program Version Mismatch ");
-  EXPECT_EQ(mismatch.answer(), ui::VersionMismatchAnswer::Close);
+  // Until a button or key answers, the dialog counts as closed by its frame.
+  EXPECT_EQ(mismatch.answer(), ui::VersionMismatchAnswer::ClosedByFrame);
 }
 
 // A dialog with logic of its own: one code edit and a button that refuses a blank code.
@@ -229,6 +230,67 @@ TEST_F(QtShellTest, SupervisorOverRideDialogsShowTheirOwnCaptions) {
   EXPECT_EQ(headings, (QStringList{"First Supervisor", "Second Supervisor"}));
   EXPECT_EQ(doubleForm.edit(2)->objectName(), "edSuper2");
   EXPECT_EQ(doubleForm.edit(3)->echoMode(), QLineEdit::Password);
+}
+
+}  // namespace
+}  // namespace qvn::qt
+
+namespace qvn::qt {
+namespace {
+
+TEST_F(QtShellTest, UnattendedDialogsAreLoggedAndAnsweredAtOnceWithTheirDefault) {
+  QtUiPort port;
+  port.setEchoToStdout(false);
+  std::vector<std::string> logged;
+  port.setDialogTextLog([&](const std::string& text) { logged.push_back(text); });
+  port.setAnswerAtOnce(true);
+  // No timer closes these: an open dialog would hold the test.
+  EXPECT_EQ(port.showMessage({"", "Log-in FAILED\rPassword INVALID", ui::MessageIcon::Error,
+                              ui::MessageButtons::Ok}),
+            ui::DialogResult::Ok);
+  EXPECT_FALSE(port.askYesNo({"Branch Server", "Stop & Close Server?"}));
+  EXPECT_EQ(port.showSystemError({"500001", "The Machine Configuration File is MISSING", "", "MAIN000", "FormShow"}),
+            ui::SystemErrorAnswer::Close);
+  // A text its caller has logged already is not logged twice.
+  port.showMessage({"", "reported", ui::MessageIcon::Error, ui::MessageButtons::Ok, true});
+  EXPECT_EQ(logged, (std::vector<std::string>{
+                        "Log-in FAILED\rPassword INVALID", "Branch Server: Stop & Close Server?",
+                        "[500001] The Machine Configuration File is MISSING (MAIN000.FormShow)"}));
+}
+
+TEST_F(QtShellTest, AHaltedStartUpEndsAnUnattendedProgramWithStatusOne) {
+  for (const bool unattended : {true, false}) {
+    SCOPED_TRACE(unattended);
+    MainWindow window;
+    window.setUnattended(unattended);
+    window.show();
+    window.startUpHalted();
+    // The loop ends by itself only when unattended; otherwise a timer ends the test.
+    QTimer::singleShot(500, [] { QCoreApplication::exit(7); });
+    const int status = QCoreApplication::exec();
+    EXPECT_EQ(window.haltedUnattended(), unattended);
+    EXPECT_EQ(window.isVisible(), !unattended);
+    EXPECT_EQ(status, unattended ? 1 : 7);
+  }
+}
+
+}  // namespace
+}  // namespace qvn::qt
+
+namespace qvn::qt {
+namespace {
+
+TEST_F(QtShellTest, TheVersionDialogClosedByItsFrameSaysSo) {
+  ui::VersionMismatchDialog fields{"qvnBRServer.exe", "3.10.05", "3.09.12"};
+  VersionMismatchForm byFrame(fields);
+  QTimer::singleShot(0, &byFrame, [&] { byFrame.close(); });
+  byFrame.exec();
+  EXPECT_EQ(byFrame.answer(), ui::VersionMismatchAnswer::ClosedByFrame);
+
+  VersionMismatchForm byButton(fields);
+  QTimer::singleShot(0, &byButton, [&] { byButton.findChild<QPushButton*>("btnClose")->click(); });
+  byButton.exec();
+  EXPECT_EQ(byButton.answer(), ui::VersionMismatchAnswer::Close);
 }
 
 }  // namespace

@@ -128,9 +128,11 @@ SqlError errorFrom(const std::vector<Diagnostic>& records, const std::string& fa
                    const std::vector<std::string>& secrets = {}) {
   std::string reason;
   bool lost = false;
+  bool timedOut = false;
   std::vector<std::string> seen;
   for (const Diagnostic& record : records) {
     lost = lost || isLinkState(record.state);
+    timedOut = timedOut || record.state == "HYT00" || record.state == "HYT01";
     // Drivers often repeat one reason once per layer.
     if (record.message.empty() || std::find(seen.begin(), seen.end(), record.message) != seen.end()) {
       continue;
@@ -140,7 +142,7 @@ SqlError errorFrom(const std::vector<Diagnostic>& records, const std::string& fa
     reason += record.message;
   }
   if (reason.empty()) reason = fallback;
-  return SqlError(masked(reason, secrets), lost);
+  return SqlError(masked(reason, secrets), lost, timedOut);
 }
 
 OdbcHandle::OdbcHandle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
@@ -303,6 +305,7 @@ struct OdbcBackend::Impl {
   bool open = false;
   bool inTransaction = false;
   bool splitBatches = false;
+  SQLULEN queryTimeoutSeconds = 0;
 
   void requireOpen() const {
     // The SQLSTATE of a connection that does not exist, so Connection reconnects.
@@ -340,6 +343,9 @@ struct OdbcBackend::Impl {
     OdbcStatementText statementText = toOdbcMarkers(sql);
     RunningStatement running;
     running.handle = OdbcHandle(SQL_HANDLE_STMT, connection.get());
+    // A server that stops answering fails the statement instead of holding the service.
+    SQLSetStmtAttr(running.handle.get(), SQL_ATTR_QUERY_TIMEOUT, attrValue(queryTimeoutSeconds),
+                   SQL_IS_UINTEGER);
     bindParameters(running.handle, statementText.parameterNames, params, running.bound);
     SQLRETURN rc = SQLExecDirect(running.handle.get(), sqlText(statementText.text),
                                  static_cast<SQLINTEGER>(statementText.text.size()));
@@ -366,6 +372,10 @@ void OdbcBackend::open(const ConnectParams& params) {
   const int timeout = params.loginTimeoutSeconds > 0 ? params.loginTimeoutSeconds : 15;
   SQLSetConnectAttr(connection.get(), SQL_ATTR_LOGIN_TIMEOUT,
                     attrValue(static_cast<std::uintptr_t>(timeout)), SQL_IS_UINTEGER);
+  // Every other wait on the server (commit, rollback, catalogue calls) ends too.
+  const auto queryTimeout = static_cast<std::uintptr_t>(odbcQueryTimeoutSeconds(params));
+  SQLSetConnectAttr(connection.get(), SQL_ATTR_CONNECTION_TIMEOUT, attrValue(queryTimeout),
+                    SQL_IS_UINTEGER);
 
   SQLRETURN rc = SQLDriverConnect(connection.get(), nullptr, sqlText(connectString),
                                   static_cast<SQLSMALLINT>(connectString.size()), nullptr, 0,
@@ -388,13 +398,16 @@ void OdbcBackend::open(const ConnectParams& params) {
                      "\" (setting QVN_ODBC_DRIVER) is not installed or cannot be loaded: " +
                      error.what());
     }
-    throw error;
+    // Drivers rarely say which server did not answer; the operator needs to know.
+    throw SqlError("Server " + params.host + ": " + error.what(), error.connectionLost(),
+                   error.timedOut());
   }
 
   impl_->environment = std::move(environment);
   impl_->connection = std::move(connection);
   impl_->open = true;
   impl_->inTransaction = false;
+  impl_->queryTimeoutSeconds = queryTimeout;
 
   char dbms[256] = {};
   SQLSMALLINT length = 0;

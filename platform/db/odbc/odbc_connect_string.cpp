@@ -48,6 +48,45 @@ std::string odbcDriverName() {
 #endif
 }
 
+std::string odbcTdsVersion() {
+  const char* setting = std::getenv("QVN_TDS_VERSION");
+  if (setting != nullptr && *setting != '\0') return setting;
+  return "7.4";
+}
+
+int odbcQueryTimeoutSeconds(const ConnectParams& params) {
+  if (params.queryTimeoutSeconds > 0) return params.queryTimeoutSeconds;
+  if (const char* setting = std::getenv("QVN_ODBC_QUERY_TIMEOUT")) {
+    char* end = nullptr;
+    const long seconds = std::strtol(setting, &end, 10);
+    if (end != setting && *end == '\0' && seconds > 0 && seconds <= 86400)
+      return static_cast<int>(seconds);
+  }
+  return 120;
+}
+
+bool odbcDriverIsFreeTds(std::string_view driver) {
+  return containsNoCase(driver, "freetds") || containsNoCase(driver, "tdsodbc");
+}
+
+OdbcServerAddress parseOdbcHost(const std::string& host) {
+  const std::size_t comma = host.rfind(',');
+  if (comma != std::string::npos) {
+    const std::string port = host.substr(comma + 1);
+    const bool digits = !port.empty() && port.size() <= 5 &&
+                        std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!digits || std::stoi(port) == 0 || std::stoi(port) > 65535) {
+      throw SqlError("The port of the database host \"" + host + "\" is not a port number");
+    }
+    // A port given names the server's listener; an instance name before it adds nothing.
+    std::string server = host.substr(0, comma);
+    if (const std::size_t slash = server.find('\\'); slash != std::string::npos) server.resize(slash);
+    return {server, port};
+  }
+  if (host.find('\\') != std::string::npos) return {host, ""};
+  return {host, "1433"};
+}
+
 std::string odbcBraceQuote(std::string_view value) {
   std::string out;
   out.reserve(value.size() + 2);
@@ -70,13 +109,23 @@ std::string buildOdbcConnectString(const std::string& driver, const ConnectParam
     throw SqlError("The ODBC driver name (setting QVN_ODBC_DRIVER) holds a NUL character");
   }
   out.append("DRIVER=").append(odbcBraceQuote(driver)).push_back(';');
-  appendAttribute(out, "SERVER", params.host, plain, driver);
+  const bool freeTds = odbcDriverIsFreeTds(driver);
+  if (freeTds) {
+    const OdbcServerAddress address = parseOdbcHost(params.host);
+    appendAttribute(out, "SERVER", address.server, plain, driver);
+    if (!address.port.empty()) appendAttribute(out, "PORT", address.port, plain, driver);
+  } else {
+    appendAttribute(out, "SERVER", params.host, plain, driver);
+  }
   appendAttribute(out, "DATABASE", params.database, plain, driver);
   appendAttribute(out, "UID", params.user, plain, driver);
   appendAttribute(out, "PWD", params.password, plain, driver);
-  // FreeTDS otherwise converts texts to the character set of its own configuration;
-  // the program works in UTF-8 throughout.
-  if (containsNoCase(driver, "freetds")) out.append("ClientCharset={UTF-8};");
+  if (freeTds) {
+    appendAttribute(out, "TDS_Version", odbcTdsVersion(), plain, driver);
+    // FreeTDS otherwise converts texts to the character set of its own configuration;
+    // the program works in UTF-8 throughout.
+    out.append("ClientCharset={UTF-8};");
+  }
   return out;
 }
 
