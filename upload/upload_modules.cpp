@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/upload_driver.h"
+#include "upload/laybye_customers.h"
+#include "upload/laybye_sales.h"
 #include "upload/sales_docs.h"
 
 namespace qvn {
@@ -22,8 +24,8 @@ struct UploadLine {
 void registerUploadModules() {
   // In the driver's order; the tests are independent of one another.
   const UploadLine lines[] = {
-      {{"POSLBC"}, {}},                                                 // sbr_LBC_Process
-      {{"POSLBS"}, {}},                                                 // sbr_LBS_Process
+      {{"POSLBC"}, sbr_LBC_Process},
+      {{"POSLBS"}, sbr_LBS_Process},
       {{"POSLPM"}, sbr_POSCSH_Process},
       {{"POSCSH", "POSCSR", "POSASL", "POSART"}, sbr_POSCSH_Process},
       {{"POSVCA", "POSVCU", "POSVCD"}, {}},                             // sbr_POSVCA_Process
