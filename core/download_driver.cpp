@@ -14,16 +14,6 @@ namespace {
 // The write-back names the service this way in the head-office queue.
 constexpr const char* kProcessUser = "Marlowpike";
 
-std::string exceptionText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Unknown error";
-  }
-}
-
 }  // namespace
 
 void shq_ReadSvrTrig() {
@@ -47,7 +37,7 @@ void shq_ReadSvrTrig() {
     sys_LogMsg(count + "Head Office Trigger Records Processed...", 0, 0);
   } catch (...) {
     // Also what a module lets escape: the row being worked and the rest keep "0" and
-    // come back next cycle.
+    // come back next cycle, unless that row has now failed this way too often.
     sys_LogMsg("SQL Error reading SVRTRIG on [" + shq_HQHost + "] " + shq_HQDBase + CR +
                    exceptionText(std::current_exception()),
                0, 0);
@@ -76,9 +66,17 @@ void shq_ProcessSvrTrig() {
       message = "ERROR - TxTp is Blank";
       trigger.Status = "1";
     } else {
-      DispatchResult result = dispatchTrigger(downloadDispatchTable, trigger);
-      message = std::move(result.message);
-      detail = std::move(result.detail);
+      const std::int64_t recId = trigger.RecID;
+      dispatchCountingEscapes(
+          downloadEscapedErrors, trigger,
+          [&] {
+            DispatchResult result = dispatchTrigger(downloadDispatchTable, trigger);
+            message = std::move(result.message);
+            detail = std::move(result.detail);
+          },
+          [recId](const std::string& status, const std::string& failure) {
+            shq_UpdateSvrTrig(status, failure, recId);
+          });
     }
 
     if (trigger.Status == "5")
@@ -123,6 +121,7 @@ void resetDownloadDriver() {
   shq_HQHost.clear();
   shq_HQDBase.clear();
   downloadDispatchTable.clear();
+  downloadEscapedErrors.clear();
 }
 
 }  // namespace qvn

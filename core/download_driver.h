@@ -17,6 +17,9 @@ inline std::string shq_HQDBase;
 // library fills it (registerDownloadModules); a type without a route stays unhandled.
 inline TriggerDispatchTable downloadDispatchTable;
 
+// Passes in a row in which a module let an error escape on a head-office row.
+inline EscapedErrorCounts downloadEscapedErrors;
+
 void shq_ReadSvrTrig();
 void shq_ProcessSvrTrig();
 bool shq_UpdateSvrTrig(const std::string& Status, const std::string& Message, std::int64_t RecID);

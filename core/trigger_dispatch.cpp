@@ -1,5 +1,7 @@
 #include "core/trigger_dispatch.h"
 
+#include <stdexcept>
+
 namespace qvn {
 
 bool routeMatches(const TriggerRoute& route, const std::string& TxTp) {
@@ -54,6 +56,42 @@ DispatchResult dispatchTrigger(const TriggerDispatchTable& table, TTriggerRecord
     }
   }
   return result;
+}
+
+bool EscapedErrorCounts::countEscape(std::int64_t RecID) {
+  if (++counts_[RecID] < kLimit) return false;
+  counts_.erase(RecID);
+  return true;
+}
+
+void EscapedErrorCounts::forget(std::int64_t RecID) { counts_.erase(RecID); }
+
+void EscapedErrorCounts::clear() { counts_.clear(); }
+
+void dispatchCountingEscapes(
+    EscapedErrorCounts& counts, const TTriggerRecord& trigger, const std::function<void()>& dispatch,
+    const std::function<void(const std::string& Status, const std::string& Message)>& writeBack) {
+  try {
+    dispatch();
+  } catch (...) {
+    if (counts.countEscape(trigger.RecID)) {
+      const std::string message = "ERROR - " + exceptionText(std::current_exception());
+      sys_LogMsg("[" + trigger.TxTp + "] - " + message, 0, 0);
+      writeBack("2", message);
+    }
+    throw;
+  }
+  counts.forget(trigger.RecID);
+}
+
+std::string exceptionText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown error";
+  }
 }
 
 std::string firstCharacters(const std::string& text, std::size_t count) {

@@ -3,7 +3,10 @@
 // types run which module entry, what the row's message becomes when the module fails,
 // and what detail follows "Processed Successfully". The drivers own the tables; the
 // module libraries fill them, so the drivers never depend on a module.
+#include <cstdint>
+#include <exception>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,32 @@ struct DispatchResult {
 // first message even when a later route on the same row succeeds or fails too.
 // An exception from an entry is not caught.
 DispatchResult dispatchTrigger(const TriggerDispatchTable& table, TTriggerRecord& trigger);
+
+// How many passes in a row a module let an error escape on a queue row. Kept in
+// memory only: a restart begins every count afresh.
+class EscapedErrorCounts {
+ public:
+  // A transient fault is retried twice; the third escape in a row fails the row.
+  static constexpr int kLimit = 3;
+  // Counts one escape; true when the row has reached the limit (its count is dropped).
+  bool countEscape(std::int64_t RecID);
+  void forget(std::int64_t RecID);
+  void clear();
+
+ private:
+  std::map<std::int64_t, int> counts_;
+};
+
+// Runs `dispatch` for the current trigger row. An error that escapes it is counted for
+// the row and passed on, so the pass ends; at the limit the row is first written back
+// with Status "2" and "ERROR - " + the reason, so that it no longer holds up the rows
+// behind it. A row whose dispatch returns has its count dropped.
+void dispatchCountingEscapes(
+    EscapedErrorCounts& counts, const TTriggerRecord& trigger, const std::function<void()>& dispatch,
+    const std::function<void(const std::string& Status, const std::string& Message)>& writeBack);
+
+// The text of a caught exception: what() of a standard one, else "Unknown error".
+std::string exceptionText(std::exception_ptr error);
 
 // A trigger row's ReturnMsg keeps the first this many characters of the message.
 inline constexpr std::size_t kReturnMsgChars = 1024;

@@ -26,6 +26,7 @@ void resetUploadDriver() {
   sbr_StoreHost.clear();
   sbr_StoreDBase.clear();
   setUploadModuleRoutes({});
+  uploadEscapedErrors.clear();
 }
 
 void sbr_ReadSvrTrig() {
@@ -47,9 +48,12 @@ void sbr_ReadSvrTrig() {
       sbr_ProcessSvrTrig();
       sys_LogMsg(n + " Records Processed...", 0, 0);
     }
-  } catch (const std::exception& e) {
-    // The row being worked and those after it keep "0" for the next cycle.
-    sys_LogMsg(std::string("SQL Error reading Branch SVRTRIG") + CR + e.what(), 0, 0);
+  } catch (...) {
+    // The row being worked and those after it keep "0" for the next cycle, unless that
+    // row has now failed this way too often.
+    sys_LogMsg(std::string("SQL Error reading Branch SVRTRIG") + CR +
+                   exceptionText(std::current_exception()),
+               0, 0);
   }
   q.close();
 }
@@ -78,7 +82,13 @@ void sbr_ProcessSvrTrig() {
       message = "ERROR - TxTp is Blank";
       BranchTrigger.Status = "1";
     } else {
-      message = dispatchTrigger(uploadDispatchTable, BranchTrigger).message;
+      const std::int64_t recId = BranchTrigger.RecID;
+      dispatchCountingEscapes(
+          uploadEscapedErrors, BranchTrigger,
+          [&] { message = dispatchTrigger(uploadDispatchTable, BranchTrigger).message; },
+          [recId](const std::string& status, const std::string& failure) {
+            sbr_UpdateSvrTrig(status, failure, recId);
+          });
     }
     if (BranchTrigger.Status == "5")
       message = "Transaction Type NOT Handled by the Server";

@@ -14,6 +14,9 @@ namespace qvn {
 inline std::string sbr_StoreHost;
 inline std::string sbr_StoreDBase;
 
+// Passes in a row in which a module let an error escape on a store row.
+inline EscapedErrorCounts uploadEscapedErrors;
+
 // Entry, once per cycle with the store and head-office connections open.
 void sbr_ReadSvrTrig();
 // Works every row of the open trigger query (gData->vQryTrig).

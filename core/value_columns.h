@@ -68,6 +68,14 @@ class ValueColumns {
     return out;
   }
 
+  // A text of the named column as the INSERT writes it: cut to the column's width
+  // and quoted, so that a statement looking for a written row finds it.
+  std::string textLiteral(std::string_view name, const std::string& text) const {
+    const auto* c = find(name);
+    if (!c) throw std::out_of_range("No column " + std::string(name));
+    return sqlQuote(c->width ? firstCharacters(text, c->width) : text);
+  }
+
   // "INSERT INTO <table> ( [A], [B] ) VALUES ( 'a','b')"
   std::string insertSQL(std::string_view table, const Owner& owner) const {
     return sqlInsert(table, names_, quotedValues(owner));

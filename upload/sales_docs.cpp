@@ -160,14 +160,21 @@ bool sud_Validation() {
 
 // Adds the deletes of the earlier head-office copy (kept under its own Branch) to the
 // batch; they run in the transaction that writes the new copy, so a document that
-// cannot be built or written leaves head office's copy as it was.
+// cannot be built or written leaves head office's copy as it was. Each table's keys
+// are cut as its value class cut them when the copy was written, so a document number
+// wider than a line table's column still finds its lines.
 bool sbr_POSCSH_DeleteTarget(const std::string& xBranch) {
   const TTriggerRecord& t = BranchTrigger;
-  const std::string keys = " WHERE CO = " + sqlQuote(t.CO) + " AND Branch = " + sqlQuote(xBranch);
-  const std::string doc = " AND TxTp = " + sqlQuote(t.TxTp) + " AND DocNo = " + sqlQuote(t.DocNo);
-  sg_AddSQL("DELETE FROM DOCHeader " + keys + " AND Account = " + sqlQuote(t.Account) + doc);
-  sg_AddSQL("DELETE FROM DOCDetails " + keys + doc);
-  sg_AddSQL("DELETE FROM DOCPayments " + keys + doc);
+  const auto where = [&](const auto& columns, bool withAccount) {
+    std::string sql = " WHERE CO = " + columns.textLiteral("CO", t.CO) +
+                      " AND Branch = " + columns.textLiteral("Branch", xBranch);
+    if (withAccount) sql += " AND Account = " + columns.textLiteral("Account", t.Account);
+    return sql + " AND TxTp = " + columns.textLiteral("TxTp", t.TxTp) +
+           " AND DocNo = " + columns.textLiteral("DocNo", t.DocNo);
+  };
+  sg_AddSQL("DELETE FROM DOCHeader " + where(TDocHeader::columns(), true));
+  sg_AddSQL("DELETE FROM DOCDetails " + where(TDocDetails::columns(), false));
+  sg_AddSQL("DELETE FROM DOCPayments " + where(TDocPayments::columns(), false));
   return true;
 }
 

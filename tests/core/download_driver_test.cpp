@@ -278,6 +278,36 @@ TEST_F(DownloadDriverTest, AnErrorOutOfAModuleEndsThePassAndLeavesTheRestWaiting
   EXPECT_EQ(calls, (std::vector<std::string>{"THROWS:THROWS", "OKAYOK:OKAYOK"}));
 }
 
+TEST_F(DownloadDriverTest, ARowThatAlwaysThrowsFailsOnItsThirdPassAndStopsBlockingTheQueue) {
+  int transientCalls = 0;
+  TriggerRoute always = route(TriggerMatch::Whole, "THROWS", true, "9");
+  always.entry = []() -> bool { throw std::runtime_error("no such column: Foo"); };
+  // A fault that clears after two passes is retried and ends well.
+  TriggerRoute transient = route(TriggerMatch::Whole, "BLIPPY", true, "9");
+  transient.entry = [&]() -> bool {
+    if (++transientCalls <= 2) throw std::runtime_error("server away");
+    HeadOfficeTrigger.Status = "9";
+    return true;
+  };
+  downloadDispatchTable = {route(TriggerMatch::Whole, "OKAYOK", true, "9"), always, transient};
+  const std::string blip = queue({.txTp = "BLIPPY"});
+  const std::string failing = queue({.txTp = "THROWS"});
+  const std::string behind = queue({.txTp = "OKAYOK"});
+
+  const std::vector<std::string> expected[] = {
+      {"0", "0", "0"}, {"0", "0", "0"}, {"9", "0", "0"},
+      {"9", "0", "0"}, {"9", "2", "0"}, {"9", "2", "9"}};
+  for (const auto& statuses : expected) {
+    shq_ReadSvrTrig();
+    EXPECT_EQ((std::vector<std::string>{column(blip, "Status"), column(failing, "Status"),
+                                        column(behind, "Status")}),
+              statuses);
+  }
+  EXPECT_EQ(column(failing, "ReturnMsg"), "ERROR - no such column: Foo");
+  EXPECT_EQ(column(failing, "ProcessUser"), "Marlowpike");
+  EXPECT_TRUE(ui_->logged("[THROWS] - ERROR - no such column: Foo"));
+}
+
 TEST_F(DownloadDriverTest, AQueueThatCannotBeReadIsLoggedOnce) {
   execSql(headOffice(), "DROP TABLE SvrTrig ;");
   shq_ReadSvrTrig();

@@ -173,6 +173,36 @@ TEST_F(UploadDriverTest, AnEscapingExceptionEndsThePassAndLeavesTheRestWaiting) 
   EXPECT_FALSE(ui_->logged("3 Records Processed..."));
 }
 
+TEST_F(UploadDriverTest, ARowThatAlwaysThrowsFailsOnItsThirdPassAndStopsBlockingTheQueue) {
+  addTrigger("THROW");
+  addTrigger("OKMOD");
+  setUploadModuleRoutes({{.code = "OKMOD", .entry = module("9", true)},
+                         {.code = "THROW", .entry = []() -> bool { throw 42; }}});
+  const std::vector<std::string> expected[] = {{"0", "0"}, {"0", "0"}, {"2", "0"}, {"2", "9"}};
+  for (const auto& statuses : expected) {
+    sbr_ReadSvrTrig();
+    EXPECT_EQ((std::vector<std::string>{row(1).status, row(2).status}), statuses);
+  }
+  EXPECT_EQ(row(1).message, "ERROR - Unknown error");
+  EXPECT_EQ(row(1).user, "BRSERVER");
+  EXPECT_TRUE(ui_->logged("SQL Error reading Branch SVRTRIG\rUnknown error"));
+}
+
+TEST_F(UploadDriverTest, TheEscapeCountIsKeptPerRowAndStartsAfreshAfterAReset) {
+  addTrigger("THROW");
+  setUploadModuleRoutes({{.code = "THROW", .entry = []() -> bool { throw std::runtime_error("x"); }}});
+  sbr_ReadSvrTrig();
+  sbr_ReadSvrTrig();
+  // A restart forgets the two escapes.
+  uploadEscapedErrors.clear();
+  sbr_ReadSvrTrig();
+  sbr_ReadSvrTrig();
+  EXPECT_EQ(row(1).status, "0");
+  sbr_ReadSvrTrig();
+  EXPECT_EQ(row(1).status, "2");
+  EXPECT_EQ(row(1).message, "ERROR - x");
+}
+
 TEST_F(UploadDriverTest, EachRowStartsWithAnEmptyBatch) {
   addTrigger("LEAVE");
   addTrigger("WRITE");

@@ -181,6 +181,27 @@ TEST_F(SalesDocsTest, EarlierHeadOfficeCopyIsReplaced) {
   EXPECT_EQ(ho("SELECT COUNT(*) FROM HQSvrTrig"), "1");
 }
 
+TEST_F(SalesDocsTest, DocumentNumberWiderThanTheLineTableIsReplacedOnASecondSend) {
+  // The line class keeps 15 characters of the number; the header keeps all 20.
+  const std::string docNo = "INV-2026-12-13-00042";
+  addStoreDoc("POSCSH", docNo, 2);
+  addLine("POSCSH", docNo, 1);
+  addLine("POSCSH", docNo, 2);
+  addPayment("POSCSH", docNo, 1, 25);
+  addTrigger("POSCSH", docNo);
+
+  sbr_ReadSvrTrig();
+  test::execSql(store(), "UPDATE SvrTrig SET Status = '0' WHERE RecID = 1");
+  sbr_ReadSvrTrig();
+
+  EXPECT_EQ(storeRow("Status"), "9");
+  EXPECT_EQ(hoRows("SELECT DocNo FROM DOCHeader"), docNo);
+  EXPECT_EQ(hoRows("SELECT DocNo, StockCode FROM DOCDetails ORDER BY RecID"),
+            "INV-2026-12-13-|ITEM1,INV-2026-12-13-|ITEM2");
+  EXPECT_EQ(hoRows("SELECT Amount FROM DOCPayments"), "25");
+  EXPECT_EQ(ho("SELECT COUNT(*) FROM HQSvrTrig"), "2");
+}
+
 TEST_F(SalesDocsTest, LinesAndPaymentsAreReadUnderTheHeadersBranch) {
   addStoreDoc("POSCSH", "INV1", 1, "X01");
   addLine("POSCSH", "INV1", 1, "CASH", "X01");
