@@ -10,7 +10,7 @@
 #include "foundation/run_log.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
-#include "upload/upload_steps.h"
+#include "upload/master_upload.h"
 
 namespace qvn {
 namespace {
@@ -99,6 +99,6 @@ bool sbr_LBC_UpdateTarget() {
   return true;
 }
 
-bool sbr_LBC_AddHQSvrTrig() { return addBranchHQSvrTrig("[110003] Error Generating HQSvrTrig: "); }
+bool sbr_LBC_AddHQSvrTrig() { return uploadAddHQSvrTrig("[110003] Error Generating HQSvrTrig: "); }
 
 }  // namespace qvn

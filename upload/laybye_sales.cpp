@@ -14,7 +14,7 @@
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
 #include "upload/laybye_customers.h"
-#include "upload/upload_steps.h"
+#include "upload/master_upload.h"
 
 namespace qvn {
 namespace {
@@ -206,6 +206,6 @@ bool sbr_LBS_AddTxans() {
   return true;
 }
 
-bool sbr_LBS_AddHQSvrTrig() { return addBranchHQSvrTrig("[110003] Error Generating HQSvrTrig: "); }
+bool sbr_LBS_AddHQSvrTrig() { return uploadAddHQSvrTrig("[110003] Error Generating HQSvrTrig: "); }
 
 }  // namespace qvn

@@ -7,11 +7,11 @@
 #include "core/doc_details.h"
 #include "core/doc_header.h"
 #include "core/doc_payments.h"
-#include "core/hq_svr_trig.h"
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
 #include "foundation/sql_text.h"
+#include "upload/master_upload.h"
 
 namespace qvn {
 namespace {
@@ -237,17 +237,6 @@ bool sbr_POSCSH_AddPayments() {
   return true;
 }
 
-bool sbr_POSCSH_AddHQSvrTrig() {
-  THQSvrTrig trig(gData->Quorvan);
-  trig.Prepare();
-  copyTriggerToHQSvrTrig(BranchTrigger, trig);
-  const std::string result = trig.GenerateSQL();
-  if (result != "0") {
-    BranchTrigger.ReturnMsg = "Error Creating HQSvrTrig SQL : " + result;
-    return false;
-  }
-  sg_AddSQL(trig.ReturnSQL());
-  return true;
-}
+bool sbr_POSCSH_AddHQSvrTrig() { return uploadAddHQSvrTrig(); }
 
 }  // namespace qvn

@@ -5,9 +5,16 @@
 #include <string>
 
 #include "core/upload_driver.h"
+#include "upload/cheques.h"
+#include "upload/debtor_contacts.h"
+#include "upload/debtor_deals.h"
+#include "upload/debtor_journals.h"
+#include "upload/debtors.h"
 #include "upload/laybye_customers.h"
 #include "upload/laybye_sales.h"
 #include "upload/sales_docs.h"
+#include "upload/stock_balances.h"
+#include "upload/vouchers.h"
 
 namespace qvn {
 namespace {
@@ -28,15 +35,15 @@ void registerUploadModules() {
       {{"POSLBS"}, sbr_LBS_Process},
       {{"POSLPM"}, sbr_POSCSH_Process},
       {{"POSCSH", "POSCSR", "POSASL", "POSART"}, sbr_POSCSH_Process},
-      {{"POSVCA", "POSVCU", "POSVCD"}, {}},                             // sbr_POSVCA_Process
-      {{"POSCQA", "POSCQU", "POSCQD"}, {}},                             // sbr_POSCHE_Process
-      {{"DEBMSA", "DEBMSU", "DEBMSD"}, {}},                             // sbr_DEBMST_Process
+      {{"POSVCA", "POSVCU", "POSVCD"}, sbr_POSVCA_Process},
+      {{"POSCQA", "POSCQU", "POSCQD"}, sbr_POSCHE_Process},
+      {{"DEBMSA", "DEBMSU", "DEBMSD"}, sbr_DEBMST_Process},
       {{"DEBPMT", "DEBPMX"}, {}},                                       // sbr_DEBPMT_Process
-      {{"DEBJDR", "DEBJCR"}, {}},                                       // sbr_DEBJNL_Process
-      {{"DEBDLA", "DEBDLU", "DEBDLD"}, {}},                             // sbr_DEBDLA_Process
-      {{"DEBACT"}, {}},                                                 // sbr_DEBACT_Process
+      {{"DEBJDR", "DEBJCR"}, sbr_DEBJNL_Process},
+      {{"DEBDLA", "DEBDLU", "DEBDLD"}, sbr_DEBDLA_Process},
+      {{"DEBACT"}, sbr_DEBACT_Process},
       {{"DEBQOT", "DEBSOR"}, {}},                                       // sbr_DEBQOT_Process
-      {{"STKBAL"}, {}},                                                 // sbr_STKBAL_UploadBalances
+      {{"STKBAL"}, sbr_STKBAL_UploadBalances},
       {{"STKWHT"}, {}},                                                 // sbr_STKWHT_Process
       {{"STKADJ"}, {}},                                                 // sbr_STKADJ_Process
       {{"STKGRV", "STKRTD"}, {}},                                       // sbr_STKGRV_Process

@@ -32,12 +32,12 @@ TEST_F(LaybyeCustomersTest, NewCustomerIsInsertedAndAKnownOneUpdated) {
   sbr_ReadSvrTrig();
 
   for (int rec : {1, 2}) EXPECT_EQ(storeRow("Status || ReturnMsg", rec), "9Processed Successfully");
-  EXPECT_EQ(hoRows("SELECT Branch, LBCustNo, Name, Address1, CellPhone, IDNo, WorkPhone, DTODate, DTOUser "
+  EXPECT_EQ(ho("SELECT Branch, LBCustNo, Name, Address1, CellPhone, IDNo, WorkPhone, DTODate, DTOUser "
                    "FROM POSLBCust ORDER BY RecID"),
             "001|C2|New Name|1 Main Rd|0821234567|8001015009087||2026/12/13|CLERK,"
             "002|C2|Other||||||,"
             "001|C1|O'Neil|1 Main Rd|0821234567|8001015009087||2026/12/13|CLERK");
-  EXPECT_EQ(hoRows("SELECT TxTp, Account, CreateUser FROM HQSvrTrig ORDER BY RecID"),
+  EXPECT_EQ(ho("SELECT TxTp, Account, CreateUser FROM HQSvrTrig ORDER BY RecID"),
             "POSLBC|C1|SYSTEM,POSLBC|C2|SYSTEM");
   EXPECT_FALSE(gData->vQuery1.active());
 }

@@ -44,19 +44,19 @@ TEST_F(LaybyeSalesTest, LaybyeReachesHeadOfficeWithItsCustomer) {
   sbr_ReadSvrTrig();
 
   EXPECT_EQ(storeRow("Status || ReturnMsg"), "9Processed Successfully");
-  EXPECT_EQ(hoRows("SELECT Branch, LBCustNo, Name, IDNo, DTOUser FROM POSLBCust"),
+  EXPECT_EQ(ho("SELECT Branch, LBCustNo, Name, IDNo, DTOUser FROM POSLBCust"),
             "001|C1|Ann|8001015009087|CLERK");
-  EXPECT_EQ(hoRows("SELECT LBNo, LBCustNo, OpenBalance, Paid, Balance, Deposit, AP, DetailLines, "
+  EXPECT_EQ(ho("SELECT LBNo, LBCustNo, OpenBalance, Paid, Balance, Deposit, AP, DetailLines, "
                    "PrevLaybyeName FROM POSLBHead"),
             "LB1|C1|300|50.5|249.5|50.5|12|2|O'Hara");
   // Lines of the laybye only, in the order the store holds them, with the columns that
   // are not carried at the line class's reset values.
-  EXPECT_EQ(hoRows("SELECT TxTp, LineNo, StockCode, LineTotal, SplitQty, Text3, DispatchItem "
+  EXPECT_EQ(ho("SELECT TxTp, LineNo, StockCode, LineTotal, SplitQty, Text3, DispatchItem "
                    "FROM POSLBDetail ORDER BY RecID"),
             "POSLBS|2|ITEM2|100|4||N,POSLBS|1|ITEM1|200|0||N");
-  EXPECT_EQ(hoRows("SELECT TxTp, Details, Amount FROM POSLBTxan ORDER BY RecID"),
+  EXPECT_EQ(ho("SELECT TxTp, Details, Amount FROM POSLBTxan ORDER BY RecID"),
             "POSLBD|Deposit|30,POSLBP|Payment|20.5");
-  EXPECT_EQ(hoRows("SELECT TxTp, Account, DocNo, CreateDate, CreateUser FROM HQSvrTrig"),
+  EXPECT_EQ(ho("SELECT TxTp, Account, DocNo, CreateDate, CreateUser FROM HQSvrTrig"),
             "POSLBS|C1|LB1|2026/12/14|SYSTEM");
   for (auto* q : {&gData->vQuery1, &gData->vQuery2, &gData->vQuery3, &gData->vQuery4})
     EXPECT_FALSE(q->active()) << q->name();
