@@ -9,6 +9,7 @@
 #include "upload/debtor_contacts.h"
 #include "upload/debtor_deals.h"
 #include "upload/debtor_journals.h"
+#include "upload/debtor_payments.h"
 #include "upload/debtors.h"
 #include "upload/laybye_customers.h"
 #include "upload/laybye_sales.h"
@@ -38,7 +39,7 @@ void registerUploadModules() {
       {{"POSVCA", "POSVCU", "POSVCD"}, sbr_POSVCA_Process},
       {{"POSCQA", "POSCQU", "POSCQD"}, sbr_POSCHE_Process},
       {{"DEBMSA", "DEBMSU", "DEBMSD"}, sbr_DEBMST_Process},
-      {{"DEBPMT", "DEBPMX"}, {}},                                       // sbr_DEBPMT_Process
+      {{"DEBPMT", "DEBPMX"}, sbr_DEBPMT_Process},
       {{"DEBJDR", "DEBJCR"}, sbr_DEBJNL_Process},
       {{"DEBDLA", "DEBDLU", "DEBDLD"}, sbr_DEBDLA_Process},
       {{"DEBACT"}, sbr_DEBACT_Process},
