@@ -21,15 +21,17 @@ std::vector<SqlColumn> updatedColumns(const MasterUpload& m) {
   return out;
 }
 
-bool runAtHeadOffice(const MasterUpload& m) {
+db::Query& source(const MasterUpload& m) { return (*gData).*m.source; }
+
+}  // namespace
+
+bool uploadRunAtHeadOffice(const MasterUpload& m) {
   // The execute routine reports a failed batch (dialog, error file); the row must
   // still say why it failed.
   if (gData->rem_ExecSQL(1)) return true;
   BranchTrigger.ReturnMsg = "SQL Error Writing " + std::string(m.writes) + " : " + gErrorMessage;
   return false;
 }
-
-}  // namespace
 
 std::string triggerKey(TriggerKey key) {
   const TTriggerRecord& t = BranchTrigger;
@@ -65,14 +67,14 @@ bool uploadEntry(const MasterUpload& m) {
   } else {
     result = uploadReadSource(m) && (!m.checkTarget || m.checkTarget()) && uploadAddTarget(m);
   }
-  gData->vQuery1.close();
+  source(m).close();
   gData->remQuery1.close();
   if (result) BranchTrigger.Status = "9";
   return result;
 }
 
 bool uploadReadSource(const MasterUpload& m) {
-  db::Query& q = gData->vQuery1;
+  db::Query& q = source(m);
   try {
     uploadReadQuery(q, m);
     q.open();
@@ -93,7 +95,7 @@ bool uploadAddTarget(const MasterUpload& m) {
   sg_ClearSQL();
   if (!uploadTargetStatements(m)) return false;
   if (!uploadAddHQSvrTrig()) return false;
-  return runAtHeadOffice(m);
+  return uploadRunAtHeadOffice(m);
 }
 
 bool uploadTargetStatements(const MasterUpload& m) {
@@ -119,7 +121,7 @@ bool uploadDeletePath(const MasterUpload& m) {
   sg_ClearSQL();
   sg_AddSQL(uploadDeleteStatement(m));
   if (!uploadAddHQSvrTrig()) return false;
-  return runAtHeadOffice(m);
+  return uploadRunAtHeadOffice(m);
 }
 
 bool uploadAddHQSvrTrig(std::string_view failurePrefix) {
@@ -139,6 +141,7 @@ void uploadReadQuery(db::Query& q, const MasterUpload& m) {
   prepareRead(q);
   q.addSql("SELECT * FROM " + std::string(m.table) + " WITH (NOLOCK) ");
   for (const KeyTerm& term : m.readKeys) q.addSql(keyCondition({&term, 1}));
+  if (!m.readOrder.empty()) q.addSql(std::string(m.readOrder));
 }
 
 std::string uploadDeleteStatement(const MasterUpload& m) {
@@ -146,21 +149,21 @@ std::string uploadDeleteStatement(const MasterUpload& m) {
 }
 
 void uploadInsertEachRow(const MasterUpload& m) {
-  db::Query& q = gData->vQuery1;
+  db::Query& q = source(m);
   for (q.first(); !q.eof(); q.next()) sg_AddSQL(uploadInsertStatement(m));
 }
 
 std::string uploadUpsertStatement(const MasterUpload& m) {
-  const db::Query& source = gData->vQuery1;
+  const db::Query& row = source(m);
   const std::string match = keyCondition(m.matchKeys);
   const std::string exists = m.existsKeys.empty() ? match : keyCondition(m.existsKeys);
   return sqlIfExists("SELECT RECID FROM " + std::string(m.table) + " " + exists,
-                     std::string(m.updateHead) + sqlUpdateList(updatedColumns(m), source, ",") + match,
+                     std::string(m.updateHead) + sqlUpdateList(updatedColumns(m), row, ",") + match,
                      uploadInsertStatement(m));
 }
 
 std::string uploadInsertStatement(const MasterUpload& m) {
-  return sqlInsert(m.insertTable, sqlColumnList(m.columns, ","), sqlValueList(m.columns, gData->vQuery1, ","));
+  return sqlInsert(m.insertTable, sqlColumnList(m.columns, ","), sqlValueList(m.columns, source(m), ","));
 }
 
 }  // namespace qvn

@@ -13,6 +13,7 @@
 #include "upload/debtors.h"
 #include "upload/laybye_customers.h"
 #include "upload/laybye_sales.h"
+#include "upload/quotes.h"
 #include "upload/sales_docs.h"
 #include "upload/stock_balances.h"
 #include "upload/vouchers.h"
@@ -43,7 +44,7 @@ void registerUploadModules() {
       {{"DEBJDR", "DEBJCR"}, sbr_DEBJNL_Process},
       {{"DEBDLA", "DEBDLU", "DEBDLD"}, sbr_DEBDLA_Process},
       {{"DEBACT"}, sbr_DEBACT_Process},
-      {{"DEBQOT", "DEBSOR"}, {}},                                       // sbr_DEBQOT_Process
+      {{"DEBQOT", "DEBSOR"}, sbr_DEBQOT_Process},
       {{"STKBAL"}, sbr_STKBAL_UploadBalances},
       {{"STKWHT"}, {}},                                                 // sbr_STKWHT_Process
       {{"STKADJ"}, {}},                                                 // sbr_STKADJ_Process
