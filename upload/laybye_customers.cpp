@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/sql_columns.h"
+#include "core/upload_driver.h"
 #include "foundation/common_dialogs.h"
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
@@ -60,11 +61,7 @@ bool sbr_LBC_Process() {
   sg_ClearSQL();
   if (!sbr_LBC_UpdateTarget()) return false;
   if (!sbr_LBC_AddHQSvrTrig()) return false;
-  if (!gData->rem_ExecSQL(1)) {
-    BranchTrigger.ReturnMsg = gErrorMessage;
-    gErrorMessage.clear();
-    return false;
-  }
+  if (!runUploadBatch()) return false;
   BranchTrigger.Status = "9";
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "core/doc_details.h"
 #include "core/sql_columns.h"
+#include "core/upload_driver.h"
 #include "foundation/common_dialogs.h"
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
@@ -102,11 +103,7 @@ bool sbr_LBS_Process() {
   sg_ClearSQL();
   if (!sbr_LBS_AddTarget()) return false;
   if (!sbr_LBS_AddHQSvrTrig()) return false;
-  if (!gData->rem_ExecSQL(1)) {
-    BranchTrigger.ReturnMsg = gErrorMessage;
-    gErrorMessage.clear();
-    return false;
-  }
+  if (!runUploadBatch()) return false;
   BranchTrigger.Status = "9";
   return true;
 }
@@ -143,11 +140,7 @@ bool sbr_LBS_Validate_TargetData() {
                                     customer.fieldByName("Branch").asString(),
                                     customer.fieldByName("LBCustNo").asString(), customer),
             "NEW");
-  if (!gData->rem_ExecSQL(1)) {
-    BranchTrigger.ReturnMsg = gErrorMessage;
-    gErrorMessage.clear();
-    result = false;
-  }
+  if (!runUploadBatch()) result = false;
 
   // Any laybye of this customer at head office, of any branch, refuses this one.
   db::Query& q = gData->remLoadQuery1;

@@ -97,20 +97,14 @@ TEST_F(DebtorPaymentsTest, FailedBatchKeepsTheEarlierCopy) {
   addHeadOfficeCopy("001");
   addStorePayment("DEBPMT", "PMT1", 1);
   addTrigger("DEBPMT", "D100", "PMT1");
-  test::execSql(headOffice(), "DROP TABLE HQSvrTrig");
 
-  sbr_ReadSvrTrig();
+  const auto batch = failAtHeadOffice("SQL Error Writing Debtor Payment : ");
 
-  EXPECT_EQ(storeRow("Status"), "2");
-  const std::string msg = storeRow("ReturnMsg");
-  EXPECT_EQ(msg.rfind("SQL Error Writing Debtor Payment : ", 0), 0u) << msg;
-  EXPECT_NE(msg.find("HQSvrTrig"), std::string::npos) << msg;
   EXPECT_EQ(ho("SELECT Name FROM DOCHeader"), "OLD");
   EXPECT_EQ(ho("SELECT StockCode FROM DOCDetails"), "OLDITEM");
   EXPECT_EQ(ho("SELECT PayCode FROM DOCPayments"), "OLDPAY");
 
   // The deletes under the trigger's branch, then the new copy and its trigger row.
-  const auto batch = failedHeadOfficeBatch();
   ASSERT_EQ(batch.size(), 7u);
   EXPECT_EQ(batch[0],
             "DELETE FROM DOCHeader  WHERE CO = '01' AND Branch = '001' AND Account = 'D100' "
@@ -126,37 +120,22 @@ TEST_F(DebtorPaymentsTest, FailedBatchKeepsTheEarlierCopy) {
 }
 
 TEST_F(DebtorPaymentsTest, ReadErrorsNameTheModulesStep) {
-  struct Case {
-    const char* table;
-    bool atHeadOffice;
-    const char* message;  // the reason follows
-    const char* logLine;  // a carriage return and the reason follow
-  };
-  // Each case drops one more table, from the last read to the first.
-  const Case cases[] = {
-      {"DOCHeader", true, "[110005] SQL Error reading DOCHEADER",
-       "[SysUploadDoc - sud_Validation] Error Reading DOCHEADER\r"},
-      {"DOCPayments", false, "[110007] SQL Error Reading DOCPayments\r",
-       "[sbr_DEBPMT_ReadSourceDoc] SQL Error Reading DOCPayments\r"},
-      {"DOCDetails", false, "[110006] SQL Error Reading DOCDETAILS\r",
-       "[sbr_DEBPMT_ReadSourceDoc] Error Reading DOCDetails\r"},
-      {"DOCHeader", false, "[110005] SLQ Error Reading DOCHEADER\r",
-       "[sbr_DEBPMT_ReadSourceDoc]SQL Error Reading DOCHEADER\r"},
-  };
   addStorePayment("DEBPMT", "PMT1", 1);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.table) + (c.atHeadOffice ? " at head office" : " at the store"));
-    test::execSql(c.atHeadOffice ? headOffice() : store(), std::string("DROP TABLE ") + c.table);
-    setTrigger("DEBPMT", "D100", "PMT1");
-    ui_->log.clear();
-    EXPECT_FALSE(sbr_DEBPMT_Process());
-    const std::string& msg = BranchTrigger.ReturnMsg;
-    EXPECT_EQ(msg.rfind(c.message, 0), 0u) << msg;
-    EXPECT_GT(msg.size(), std::string(c.message).size());
-    const auto texts = ui_->logTexts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind(c.logLine, 0), 0u) << texts[0];
-  }
+  expectReadErrors(
+      {
+          {"DOCHeader", true, "[110005] SQL Error reading DOCHEADER",
+           "[SysUploadDoc - sud_Validation] Error Reading DOCHEADER\r"},
+          {"DOCPayments", false, "[110007] SQL Error Reading DOCPayments\r",
+           "[sbr_DEBPMT_ReadSourceDoc] SQL Error Reading DOCPayments\r"},
+          {"DOCDetails", false, "[110006] SQL Error Reading DOCDETAILS\r",
+           "[sbr_DEBPMT_ReadSourceDoc] Error Reading DOCDetails\r"},
+          {"DOCHeader", false, "[110005] SLQ Error Reading DOCHEADER\r",
+           "[sbr_DEBPMT_ReadSourceDoc]SQL Error Reading DOCHEADER\r"},
+      },
+      [] {
+        setTrigger("DEBPMT", "D100", "PMT1");
+        return sbr_DEBPMT_Process();
+      });
 }
 
 }  // namespace

@@ -45,15 +45,12 @@ TEST_F(LaybyeCustomersTest, NewCustomerIsInsertedAndAKnownOneUpdated) {
 TEST_F(LaybyeCustomersTest, FailedBatchWritesNeitherCustomerNorTriggerRow) {
   addStoreCustomer("C1", "Ann");
   addTrigger("POSLBC", "C1", "");
-  test::execSql(headOffice(), "DROP TABLE HQSvrTrig");
 
-  sbr_ReadSvrTrig();
+  // The message is the execute routine's reason alone.
+  const auto batch = failAtHeadOffice("");
 
-  EXPECT_EQ(storeRow("Status"), "2");
-  EXPECT_NE(storeRow("ReturnMsg").find("HQSvrTrig"), std::string::npos) << storeRow("ReturnMsg");
   EXPECT_EQ(ho("SELECT COUNT(*) FROM POSLBCust"), "0");
   EXPECT_TRUE(gErrorMessage.empty());
-  const auto batch = failedHeadOfficeBatch();
   ASSERT_EQ(batch.size(), 2u);
   EXPECT_EQ(batch[0],
             "IF EXISTS ( SELECT RECID FROM POSLBCust WHERE CO = '01' AND LBCustNo = 'C1' AND Branch = '001' ) "

@@ -65,12 +65,10 @@ TEST_F(LaybyeSalesTest, LaybyeReachesHeadOfficeWithItsCustomer) {
 TEST_F(LaybyeSalesTest, FailedBatchLeavesOnlyTheCustomerAtHeadOffice) {
   addStoreLaybye();
   addHeadOfficeCustomer();
-  setTrigger("POSLBS", "C1", "LB1");
-  test::execSql(headOffice(), "DROP TABLE HQSvrTrig");
+  addTrigger("POSLBS", "C1", "LB1");
 
-  EXPECT_FALSE(sbr_LBS_Process());
+  const auto batch = failAtHeadOffice("");
 
-  EXPECT_NE(BranchTrigger.ReturnMsg.find("HQSvrTrig"), std::string::npos) << BranchTrigger.ReturnMsg;
   EXPECT_TRUE(gErrorMessage.empty());
   // The customer was committed on its own before the laybye.
   EXPECT_EQ(ho("SELECT Name FROM POSLBCust"), "Ann");
@@ -78,7 +76,6 @@ TEST_F(LaybyeSalesTest, FailedBatchLeavesOnlyTheCustomerAtHeadOffice) {
   EXPECT_EQ(ho("SELECT COUNT(*) FROM POSLBDetail"), "0");
   EXPECT_EQ(ho("SELECT COUNT(*) FROM POSLBTxan"), "0");
 
-  const auto batch = failedHeadOfficeBatch();
   ASSERT_EQ(batch.size(), 6u);
   EXPECT_EQ(batch[0],
             "INSERT INTO POSLBHEAD ( [CO], [Branch], [Lbcustno], [Lbno], [LbDate], [LbexpDate], [OpenBalance], "
@@ -93,7 +90,7 @@ TEST_F(LaybyeSalesTest, FailedBatchLeavesOnlyTheCustomerAtHeadOffice) {
             "INSERT INTO POSLBTXAN ( [CO], [Branch], [Lbcustno], [Lbno], [TxTp], [TxanDate], [Details], "
             "[Reference], [Amount], [DrCr], [AP], [DTODate], [DTOTime], [DTOUser], [DTOMacID] ) VALUES ( "
             "'01','001','C1','LB1','POSLBD','2026/12/01','Deposit','','30','C','12','','','','') ;");
-  EXPECT_EQ(batch[5], hqSvrTrigInsert("POSLBS", "C1", "LB1"));
+  EXPECT_EQ(batch[5], hqSvrTrigInsert("POSLBS", "C1", "LB1", "T-ONE"));
 }
 
 TEST_F(LaybyeSalesTest, LaybyeAlreadyAtHeadOfficeIsRefusedAfterTheCustomerIsWritten) {

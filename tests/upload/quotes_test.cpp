@@ -140,18 +140,11 @@ TEST_F(QuotesTest, FailedBatchKeepsHeadOfficesEarlierCopy) {
   addStoreOrder("DEBQOT", "Q1", 1);
   addLine("DEBQOT", "Q1", 1, "Bolt");
   addTrigger("DEBQOT", "D100", "Q1");
-  test::execSql(headOffice(), "DROP TABLE HQSvrTrig");
 
-  sbr_ReadSvrTrig();
+  const auto batch = failAtHeadOffice("SQL Error Writing Order : ");
 
-  EXPECT_EQ(storeRow("Status"), "2");
-  const std::string msg = storeRow("ReturnMsg");
-  EXPECT_EQ(msg.rfind("SQL Error Writing Order : ", 0), 0u) << msg;
-  EXPECT_NE(msg.find("HQSvrTrig"), std::string::npos) << msg;
   EXPECT_EQ(ho("SELECT Name FROM ORDHeader"), "Old quote");
   EXPECT_EQ(ho("SELECT group_concat(StockCode) FROM ORDDetails"), "OLD1,OLD2");
-
-  const auto batch = failedHeadOfficeBatch();
   ASSERT_EQ(batch.size(), 5u);
   EXPECT_EQ(batch[0],
             "DELETE FROM ORDHEADER  WHERE CO = '01' AND Branch = '001' AND TxTp = 'DEBQOT' AND Account = 'D100' "
@@ -167,35 +160,21 @@ TEST_F(QuotesTest, FailedBatchKeepsHeadOfficesEarlierCopy) {
 }
 
 TEST_F(QuotesTest, ReadErrorsAreLoggedAndFailTheRow) {
-  struct Case {
-    const char* table;
-    bool atHeadOffice;
-    const char* message;  // the reason follows
-    const char* logLine;  // the reason follows
-  };
-  // Each case drops one more table, from the last read to the first.
-  const Case cases[] = {
-      {"ORDHeader", true, "[999999] SLQ Error Reading ORDHEADER \r", "[sbr_DEBQOT_Validation]SQL Error Reading ORDHEADER\r"},
-      {"ORDDetails", false, "[999999] SLQ Error Reading ORDDETAILS\r",
-       "[sbr_DEBQOT_ReadSourceData]SQL Error Reading ORDDETAILS\r"},
-      {"ORDHeader", false, "[999999] SLQ Error Reading ORDHEADER\r",
-       "[sbr_DEBQOT_ReadSourceData]SQL Error Reading ORDHEADER\r"},
-  };
   addStoreOrder("DEBQOT", "Q1", 1);
   addLine("DEBQOT", "Q1", 1, "Bolt");
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.table) + (c.atHeadOffice ? " at head office" : " at the store"));
-    test::execSql(c.atHeadOffice ? headOffice() : store(), std::string("DROP TABLE ") + c.table);
-    setTrigger("DEBQOT", "D100", "Q1");
-    ui_->log.clear();
-    EXPECT_FALSE(sbr_DEBQOT_Process());
-    const std::string& msg = BranchTrigger.ReturnMsg;
-    EXPECT_EQ(msg.rfind(c.message, 0), 0u) << msg;
-    EXPECT_GT(msg.size(), std::string(c.message).size());
-    const auto texts = ui_->logTexts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind(c.logLine, 0), 0u) << texts[0];
-  }
+  expectReadErrors(
+      {
+          {"ORDHeader", true, "[999999] SLQ Error Reading ORDHEADER \r",
+           "[sbr_DEBQOT_Validation]SQL Error Reading ORDHEADER\r"},
+          {"ORDDetails", false, "[999999] SLQ Error Reading ORDDETAILS\r",
+           "[sbr_DEBQOT_ReadSourceData]SQL Error Reading ORDDETAILS\r"},
+          {"ORDHeader", false, "[999999] SLQ Error Reading ORDHEADER\r",
+           "[sbr_DEBQOT_ReadSourceData]SQL Error Reading ORDHEADER\r"},
+      },
+      [] {
+        setTrigger("DEBQOT", "D100", "Q1");
+        return sbr_DEBQOT_Process();
+      });
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // Fixture of the upload tests: the upload routes registered, a current trigger set as
 // the driver sets it, reads of the databases as joined texts, and the batch that head
 // office's error file keeps.
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -77,8 +79,17 @@ class UploadTest : public ServiceTest {
     return ho("SELECT Status, CO, Branch, TxTp, Account, DocNo FROM HQSvrTrig ORDER BY RecID");
   }
 
-  // The statements of the last batch that failed at head office, one per line.
-  std::vector<std::string> failedHeadOfficeBatch() const {
+  // Works the store queue with head office's trigger table gone, so that the last
+  // statement of the module's batch fails; expects row 1 failed with a message that
+  // begins with `message` and names the missing table. Returns the failed batch as head
+  // office's error file keeps it, one statement per line.
+  std::vector<std::string> failAtHeadOffice(const std::string& message) {
+    execSql(headOffice(), "DROP TABLE HQSvrTrig");
+    sbr_ReadSvrTrig();
+    const std::string msg = storeRow("ReturnMsg");
+    EXPECT_EQ(storeRow("Status"), "2");
+    EXPECT_EQ(msg.rfind(message, 0), 0u) << msg;
+    EXPECT_NE(msg.find("HQSvrTrig"), std::string::npos) << msg;
     const std::string batch = os::readFile(gExePath + "SQL" + os::kPathSeparator + "SQLError-RemoteDB.TXT");
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < batch.size();) {
@@ -89,6 +100,31 @@ class UploadTest : public ServiceTest {
     }
     return lines;
   }
+
+  // A read that fails because its table is gone.
+  struct ReadError {
+    const char* table;
+    bool atHeadOffice;
+    const char* message;  // the row's message begins so, and the reason follows
+    const char* logLine;  // so does the one run-log line
+  };
+  // Drops each case's table in turn (list them from the last read to the first) and
+  // runs the module on the trigger that `run` sets.
+  void expectReadErrors(std::initializer_list<ReadError> cases, const std::function<bool()>& run) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.table) + (c.atHeadOffice ? " at head office" : " at the store"));
+      execSql(c.atHeadOffice ? headOffice() : store(), std::string("DROP TABLE ") + c.table);
+      ui_->log.clear();
+      EXPECT_FALSE(run());
+      const std::string& msg = BranchTrigger.ReturnMsg;
+      EXPECT_EQ(msg.rfind(c.message, 0), 0u) << msg;
+      EXPECT_GT(msg.size(), std::string(c.message).size());
+      const auto texts = ui_->logTexts();
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0].rfind(c.logLine, 0), 0u) << texts[0];
+    }
+  }
+
   // The head-office trigger row that an upload of the current trigger queues.
   static std::string hqSvrTrigInsert(const std::string& txtp, const std::string& account,
                                      const std::string& docNo, const std::string& text1 = "") {
