@@ -1,6 +1,7 @@
 #include "upload/quotes.h"
 
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
