@@ -98,17 +98,24 @@ const MasterUpload& orderLines() {
   return lines;
 }
 
+// The module's queries are closed however it ends, an error that leaves it included.
+struct OrderQueriesClosed {
+  ~OrderQueriesClosed() {
+    gData->vQuery1.close();
+    gData->vQuery2.close();
+    gData->remLoadQuery1.close();
+  }
+};
+
 }  // namespace
 
 bool sbr_DEBQOT_Process() {
+  OrderQueriesClosed closeQueries;
   gErrorMessage.clear();
   // The validation queues the deletes of head office's earlier copy in the batch that
   // writes the new one: one transaction, so a failed upload leaves the earlier copy.
   sg_ClearSQL();
   const bool result = sbr_DEBQOT_ReadSourceData() && sbr_DEBQOT_Validation() && sbr_DEBQOT_AddTarget();
-  gData->vQuery1.close();
-  gData->vQuery2.close();
-  gData->remLoadQuery1.close();
   if (result) BranchTrigger.Status = "9";
   return result;
 }
