@@ -23,6 +23,17 @@ std::vector<SqlColumn> updatedColumns(const MasterUpload& m) {
 
 db::Query& source(const MasterUpload& m) { return (*gData).*m.source; }
 
+// The source and look-up queries are closed however the module ends, an error that
+// leaves it included.
+struct ModuleQueriesClosed {
+  explicit ModuleQueriesClosed(const MasterUpload& m) : m_(m) {}
+  ~ModuleQueriesClosed() {
+    source(m_).close();
+    gData->remQuery1.close();
+  }
+  const MasterUpload& m_;
+};
+
 }  // namespace
 
 bool uploadRunAtHeadOffice(const MasterUpload& m) {
@@ -60,6 +71,7 @@ std::string keyCondition(KeyTerms terms) {
 }
 
 bool uploadEntry(const MasterUpload& m) {
+  ModuleQueriesClosed closeQueries(m);
   gErrorMessage.clear();
   bool result = false;
   if (!m.deleteCode.empty() && BranchTrigger.TxTp == m.deleteCode) {
@@ -67,8 +79,6 @@ bool uploadEntry(const MasterUpload& m) {
   } else {
     result = uploadReadSource(m) && (!m.checkTarget || m.checkTarget()) && uploadAddTarget(m);
   }
-  source(m).close();
-  gData->remQuery1.close();
   if (result) BranchTrigger.Status = "9";
   return result;
 }

@@ -47,6 +47,14 @@ constexpr const char* kWriting = "sbr_STKBAL_UploadBalances : Writing Target Rec
 // The unit's warehouse filter: a warehouse code or "*ALL*".
 std::string gWarehouseFilter;
 
+// The store queries are closed however the module ends.
+struct ModuleQueriesClosed {
+  ~ModuleQueriesClosed() {
+    gData->vQuery1.close();
+    gData->vQuery2.close();
+  }
+};
+
 struct Stamps {
   std::string date = sg_GetDate(0);
   std::string time = sg_GetTime();
@@ -85,12 +93,11 @@ bool writeBatch(std::size_t rows, std::size_t& total) {
 }  // namespace
 
 bool sbr_STKBAL_UploadBalances() {
+  ModuleQueriesClosed closeQueries;
   gWarehouseFilter = BranchTrigger.StockCode;
   sys_LogMsg("sbr_STKBAL_UploadBalances : Reading Source Data");
   const bool result = sbr_STKBAL_ReadSourceData() && sbr_STKBAL_UpdateTarget();
   if (result) BranchTrigger.Status = "9";
-  gData->vQuery1.close();
-  gData->vQuery2.close();
   return result;
 }
 
