@@ -125,13 +125,16 @@ bool sbr_CMNMAC_Process() {
     }
     sg_AddSQL(trig.ReturnSQL(), "NEW");
   }
-  if (!gData->rem_ExecSQL(1)) {
-    BranchTrigger.ReturnMsg = gErrorMessage;
-    gErrorMessage.clear();
-    return false;
-  }
+  if (!runUploadBatch()) return false;
   BranchTrigger.Status = "9";
   return true;
+}
+
+bool runUploadBatch() {
+  if (gData->rem_ExecSQL(1)) return true;
+  BranchTrigger.ReturnMsg = gErrorMessage;
+  gErrorMessage.clear();
+  return false;
 }
 
 }  // namespace qvn

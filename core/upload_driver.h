@@ -26,6 +26,11 @@ bool sbr_UpdateSvrTrig(const std::string& Status, const std::string& Message, st
 // Forwards the current BranchTrigger to HQSvrTrig at head office.
 bool sbr_CMNMAC_Process();
 
+// Runs SQL batch no. 1 at head office for the current upload trigger. False leaves the
+// execute routine's reason as the row's message (BranchTrigger.ReturnMsg) and empties
+// gErrorMessage.
+bool runUploadBatch();
+
 // The upload dispatch table: the CMNMAC route, then the module routes that the upload
 // library sets (setUploadModuleRoutes). Every route matches the whole TxTp.
 TriggerRoute cmnmacUploadRoute();

@@ -54,6 +54,16 @@ class ValueColumns {
     return nullptr;
   }
 
+  // Each column's name with the kind its member is read and written as, for a
+  // statement that copies the row without the class (no width cut).
+  std::vector<SqlColumn> sqlColumns() const {
+    // In the order of the member variant's alternatives.
+    constexpr ColumnKind kinds[] = {ColumnKind::Text, ColumnKind::Float, ColumnKind::Integer};
+    std::vector<SqlColumn> out;
+    for (const auto& c : columns_) out.push_back({c.name, kinds[c.member.index()]});
+    return out;
+  }
+
   // "[CO], [Branch], ..." in table order.
   const std::string& bracketedNames() const { return names_; }
 

@@ -51,13 +51,13 @@ bool shq_LBC_Process() {
   QueryCloser closeQueries({&gData->remQuery1});
   slbcCustNo = HeadOfficeTrigger.Account;
   HeadOfficeTrigger.ReturnMsg.clear();
-  if (!slbc_ReadSourceData()) return false;
+  if (!download::slbc_ReadSourceData()) return false;
   if (!shq_LBC_UpdateTarget()) return false;
   HeadOfficeTrigger.Status = "9";
   return true;
 }
 
-bool slbc_ReadSourceData() {
+bool download::slbc_ReadSourceData() {
   const TTriggerRecord& t = HeadOfficeTrigger;
   db::Query& query = gData->remQuery1;
   prepareRead(query);

@@ -9,7 +9,10 @@
 namespace qvn {
 
 bool shq_LBC_Process();
+// The upload of laybye customers has a read of the same name on the store's side.
+namespace download {
 bool slbc_ReadSourceData();
+}
 bool shq_LBC_UpdateTarget();
 
 // Shared with the laybye transfer.

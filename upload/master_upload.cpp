@@ -21,13 +21,17 @@ std::vector<SqlColumn> updatedColumns(const MasterUpload& m) {
   return out;
 }
 
+db::Query& source(const MasterUpload& m) { return (*gData).*m.source; }
+
 // The source and look-up queries are closed however the module ends, an error that
 // leaves it included.
 struct ModuleQueriesClosed {
+  explicit ModuleQueriesClosed(const MasterUpload& m) : m_(m) {}
   ~ModuleQueriesClosed() {
-    gData->vQuery1.close();
+    source(m_).close();
     gData->remQuery1.close();
   }
+  const MasterUpload& m_;
 };
 
 }  // namespace
@@ -59,7 +63,7 @@ std::string keyCondition(KeyTerms terms) {
 }
 
 bool uploadEntry(const MasterUpload& m) {
-  ModuleQueriesClosed closeQueries;
+  ModuleQueriesClosed closeQueries(m);
   gErrorMessage.clear();
   bool result = false;
   if (!m.deleteCode.empty() && BranchTrigger.TxTp == m.deleteCode) {
@@ -72,7 +76,7 @@ bool uploadEntry(const MasterUpload& m) {
 }
 
 bool uploadReadSource(const MasterUpload& m) {
-  db::Query& q = gData->vQuery1;
+  db::Query& q = source(m);
   try {
     uploadReadQuery(q, m);
     q.open();
@@ -126,6 +130,7 @@ void uploadReadQuery(db::Query& q, const MasterUpload& m) {
   prepareRead(q);
   q.addSql("SELECT * FROM " + std::string(m.table) + " WITH (NOLOCK) ");
   for (const KeyTerm& term : m.readKeys) q.addSql(keyCondition({&term, 1}));
+  if (!m.readOrder.empty()) q.addSql(std::string(m.readOrder));
 }
 
 std::string uploadDeleteStatement(const MasterUpload& m) {
@@ -133,21 +138,21 @@ std::string uploadDeleteStatement(const MasterUpload& m) {
 }
 
 void uploadInsertEachRow(const MasterUpload& m) {
-  db::Query& q = gData->vQuery1;
+  db::Query& q = source(m);
   for (q.first(); !q.eof(); q.next()) sg_AddSQL(uploadInsertStatement(m));
 }
 
 std::string uploadUpsertStatement(const MasterUpload& m) {
-  const db::Query& source = gData->vQuery1;
+  const db::Query& row = source(m);
   const std::string match = keyCondition(m.matchKeys);
   const std::string exists = m.existsKeys.empty() ? match : keyCondition(m.existsKeys);
   return sqlIfExists("SELECT RECID FROM " + std::string(m.table) + " " + exists,
-                     std::string(m.updateHead) + sqlUpdateList(updatedColumns(m), source, ",") + match,
+                     std::string(m.updateHead) + sqlUpdateList(updatedColumns(m), row, ",") + match,
                      uploadInsertStatement(m));
 }
 
 std::string uploadInsertStatement(const MasterUpload& m) {
-  return sqlInsert(m.insertTable, sqlColumnList(m.columns, ","), sqlValueList(m.columns, gData->vQuery1, ","));
+  return sqlInsert(m.insertTable, sqlColumnList(m.columns, ","), sqlValueList(m.columns, source(m), ","));
 }
 
 }  // namespace qvn

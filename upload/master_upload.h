@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/sql_columns.h"
+#include "foundation/data_modules.h"
 #include "upload/upload_steps.h"
 
 namespace qvn {
@@ -55,17 +56,22 @@ struct MasterUpload {
   std::string (*notFound)() = nullptr;  // ReturnMsg when the store has no row
   bool (*checkTarget)() = nullptr;    // between the read and the target step
   std::string_view writes;            // what a failed head-office batch was writing
+  db::Query TgData::*source = &TgData::vQuery1;  // the store query the rows are read into
+  std::string_view readOrder;         // a last line of the source read (" ORDER BY ...")
 };
 
 // Entry: the delete path for deleteCode, otherwise read, check and target step; the
 // source queries are closed and Status "9" is set on success.
 bool uploadEntry(const MasterUpload& m);
-// Opens the store query vQuery1 on the record; False with ReturnMsg when it is missing
-// or cannot be read.
+// Opens the source query on the record; False with ReturnMsg when it is missing or
+// cannot be read.
 bool uploadReadSource(const MasterUpload& m);
 // Clears batch no. 1, appends the record's statements and the trigger row, and runs the
 // batch at head office.
 bool uploadAddTarget(const MasterUpload& m);
+// Runs batch no. 1 at head office; a failure sets ReturnMsg to "SQL Error Writing "
+// + what the module writes + " : " + the reason.
+bool uploadRunAtHeadOffice(const MasterUpload& m);
 // Appends the statements of the form to batch no. 1.
 bool uploadTargetStatements(const MasterUpload& m);
 // Clears batch no. 1, appends the delete (or mark-deleted) statement and the trigger
@@ -73,7 +79,7 @@ bool uploadTargetStatements(const MasterUpload& m);
 bool uploadDeletePath(const MasterUpload& m);
 
 // Readies a query (closed, read options, SQL emptied) with the source read's lines:
-// "SELECT * FROM <table> WITH (NOLOCK) ", then one line per read key.
+// "SELECT * FROM <table> WITH (NOLOCK) ", then one line per read key and readOrder.
 void uploadReadQuery(db::Query& q, const MasterUpload& m);
 
 // The delete (or mark-deleted) statement.

@@ -10,7 +10,6 @@ namespace qvn {
 bool sbr_POSCSH_Process();
 
 bool sbr_POSCSH_ReadSourceDoc();
-bool sud_Validation();
 bool sbr_POSCSH_DeleteTarget(const std::string& xBranch);
 bool sbr_POSCSH_AddTarget();
 bool sbr_POSCSH_AddHead();

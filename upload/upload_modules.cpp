@@ -10,8 +10,12 @@
 #include "upload/debtor_contacts.h"
 #include "upload/debtor_deals.h"
 #include "upload/debtor_journals.h"
+#include "upload/debtor_payments.h"
 #include "upload/debtors.h"
+#include "upload/laybye_customers.h"
+#include "upload/laybye_sales.h"
 #include "upload/pur_comp.h"
+#include "upload/quotes.h"
 #include "upload/sales_docs.h"
 #include "upload/stk_grv.h"
 #include "upload/stock_balances.h"
@@ -33,18 +37,18 @@ struct UploadLine {
 void registerUploadModules() {
   // In the driver's order; the tests are independent of one another.
   const UploadLine lines[] = {
-      {{"POSLBC"}, {}},                                                 // sbr_LBC_Process
-      {{"POSLBS"}, {}},                                                 // sbr_LBS_Process
+      {{"POSLBC"}, sbr_LBC_Process},
+      {{"POSLBS"}, sbr_LBS_Process},
       {{"POSLPM"}, sbr_POSCSH_Process},
       {{"POSCSH", "POSCSR", "POSASL", "POSART"}, sbr_POSCSH_Process},
       {{"POSVCA", "POSVCU", "POSVCD"}, sbr_POSVCA_Process},
       {{"POSCQA", "POSCQU", "POSCQD"}, sbr_POSCHE_Process},
       {{"DEBMSA", "DEBMSU", "DEBMSD"}, sbr_DEBMST_Process},
-      {{"DEBPMT", "DEBPMX"}, {}},                                       // sbr_DEBPMT_Process
+      {{"DEBPMT", "DEBPMX"}, sbr_DEBPMT_Process},
       {{"DEBJDR", "DEBJCR"}, sbr_DEBJNL_Process},
       {{"DEBDLA", "DEBDLU", "DEBDLD"}, sbr_DEBDLA_Process},
       {{"DEBACT"}, sbr_DEBACT_Process},
-      {{"DEBQOT", "DEBSOR"}, {}},                                       // sbr_DEBQOT_Process
+      {{"DEBQOT", "DEBSOR"}, sbr_DEBQOT_Process},
       {{"STKBAL"}, sbr_STKBAL_UploadBalances},
       {{"STKWHT"}, sbr_STKWHT_Process},
       {{"STKADJ"}, sbr_STKADJ_Process},

@@ -17,13 +17,13 @@ void openKeyedRead(db::Query& query, std::string_view selectLine, const KeyValue
   query.open();
 }
 
-bool addUploadHQSvrTrig() {
+bool addUploadHQSvrTrig(std::string_view failurePrefix) {
   THQSvrTrig trig(gData->Quorvan);
   trig.Prepare();
   copyTriggerToHQSvrTrig(BranchTrigger, trig);
   const std::string result = trig.GenerateSQL();
   if (result != "0") {
-    BranchTrigger.ReturnMsg = "Error Creating HQSvrTrig SQL : " + result;
+    BranchTrigger.ReturnMsg = std::string(failurePrefix) + result;
     return false;
   }
   sg_AddSQL(trig.ReturnSQL());

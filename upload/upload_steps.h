@@ -19,7 +19,7 @@ void openKeyedRead(db::Query& query, std::string_view selectLine, const KeyValue
 
 // Adds the HQSvrTrig row of the current upload trigger to SQL batch no. 1; when the
 // row cannot be built the trigger's message says why and the result is False.
-bool addUploadHQSvrTrig();
+bool addUploadHQSvrTrig(std::string_view failurePrefix = "Error Creating HQSvrTrig SQL : ");
 
 // Runs SQL batch no. 1 at head office in one transaction. The execute routine
 // reports a failure itself (dialog, error file); the trigger row must still say why:

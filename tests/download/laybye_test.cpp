@@ -54,7 +54,7 @@ TEST_F(LaybyeTest, TheCustomerUpsertIsOneStatementKeyedByCompanyNumberAndBranch)
   addCustomer(headOffice(), "001", "C'1", "O'Neil");
   setTrigger("POSLBC", {.account = "C'1"});
   ASSERT_TRUE(shq_LBC_Process());  // takes the trigger's customer number
-  ASSERT_TRUE(slbc_ReadSourceData());
+  ASSERT_TRUE(download::slbc_ReadSourceData());
 
   const std::string where = " WHERE CO = '01' AND LBCustNo = 'C''1' AND Branch = '001'";
   EXPECT_EQ(laybyeCustomerStatement("POSLBCUST", "IDno", where, "01", "001", "C'1", gData->remQuery1),

@@ -3,25 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "core/upload_driver.h"
-#include "foundation/data_modules.h"
-#include "foundation/run_log.h"
-#include "foundation/session.h"
-#include "platform/os/program.h"
-#include "tests/support/test_env.h"
+#include "tests/upload/upload_fixture.h"
 #include "upload/sales_docs.h"
-#include "upload/upload_modules.h"
 
 namespace qvn {
 namespace {
 
-class SalesDocsTest : public test::ServiceTest {
+class SalesDocsTest : public test::UploadTest {
  protected:
-  void SetUp() override {
-    ServiceTest::SetUp();
-    registerUploadModules();
-  }
-
   // A document of the store: header kept under `branch`, raised by SourceBranch 001.
   void addStoreDoc(const std::string& txtp, const std::string& docNo, int detailLines,
                    const std::string& branch = "001") {
@@ -48,20 +37,10 @@ class SalesDocsTest : public test::ServiceTest {
                       "','T1','" + docNo + "','CARD'," + std::to_string(lineNo) + "," +
                       std::to_string(amount) + ",'4111111111111111','123','2026/12/13','BP9')");
   }
-  void addTrigger(const std::string& txtp, const std::string& docNo) {
-    test::execSql(store(),
-                  "INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[Account],[DocNo],[Text1]) "
-                  "VALUES ('0','01','001','" + txtp + "','CASH','" + docNo + "','T-ONE')");
-  }
-  // Sets the current trigger as the driver does before calling the module.
-  void setTrigger(const std::string& txtp, const std::string& docNo) {
-    BranchTrigger = TTriggerRecord{};
-    BranchTrigger.CO = "01";
-    BranchTrigger.Branch = "001";
-    BranchTrigger.TxTp = txtp;
-    BranchTrigger.Account = "CASH";
-    BranchTrigger.DocNo = docNo;
-    BranchTrigger.Status = "5";
+  // Sales to the cash account.
+  void addTrigger(const std::string& txtp, const std::string& docNo) { UploadTest::addTrigger(txtp, "CASH", docNo); }
+  static void setTrigger(const std::string& txtp, const std::string& docNo) {
+    UploadTest::setTrigger(txtp, "CASH", docNo);
   }
   // An earlier head-office copy kept under head office's own branch code.
   void addHeadOfficeCopy(const std::string& txtp, const std::string& docNo) {
@@ -72,20 +51,6 @@ class SalesDocsTest : public test::ServiceTest {
                   "VALUES ('01','HO1','" + txtp + "','" + docNo + "','CASH','OLDITEM') ;"
                   "INSERT INTO DOCPayments ([CO],[Branch],[TxTp],[DocNo],[PayCode],[Amount]) "
                   "VALUES ('01','HO1','" + txtp + "','" + docNo + "','OLDPAY',1) ;");
-  }
-  std::string ho(const std::string& sql) { return test::selectValue(headOffice(), sql); }
-  // Every row of a head-office select, values in the general decimal form joined by
-  // "|", rows by ",".
-  std::string hoRows(const std::string& sql) {
-    std::string out;
-    for (const auto& r : test::selectRows(headOffice(), sql).rows) {
-      if (!out.empty()) out += ',';
-      for (std::size_t i = 0; i < r.size(); ++i) out += (i ? "|" : "") + r[i].asString();
-    }
-    return out;
-  }
-  std::string storeRow(const std::string& column) {
-    return test::selectValue(store(), "SELECT " + column + " FROM SvrTrig WHERE RecID = 1");
   }
 };
 
@@ -102,15 +67,15 @@ TEST_F(SalesDocsTest, DocumentWithLinesAndPaymentsReachesHeadOffice) {
   EXPECT_EQ(storeRow("Status"), "9");
   EXPECT_EQ(storeRow("ReturnMsg"), "Processed Successfully");
   // The header, with the columns that are not carried at their reset values.
-  EXPECT_EQ(hoRows("SELECT Name, TotalIncl, DetailLines, AP, TotalVAT, DTOUser FROM DOCHeader"),
+  EXPECT_EQ(ho("SELECT Name, TotalIncl, DetailLines, AP, TotalVAT, DTOUser FROM DOCHeader"),
             "O'Brien|115.5|2|12|0|TILLUSER");
-  EXPECT_EQ(hoRows("SELECT ExportDoc, Wallets, ServerStatus, Version FROM DOCHeader"),
+  EXPECT_EQ(ho("SELECT ExportDoc, Wallets, ServerStatus, Version FROM DOCHeader"),
             "N|0||7.1.0.2");
   // Lines in LineNo order, with DispatchItem and the other uncarried columns reset.
-  EXPECT_EQ(hoRows("SELECT StockCode, LineTotal, DispatchItem, Text3 FROM DOCDetails ORDER BY RecID"),
+  EXPECT_EQ(ho("SELECT StockCode, LineTotal, DispatchItem, Text3 FROM DOCDetails ORDER BY RecID"),
             "ITEM1|12.5|N|,ITEM2|12.5|N|");
   // Payments in LineNo order; the card security code never arrives.
-  EXPECT_EQ(hoRows("SELECT Amount, CardNo, CardCVC, BPNumber FROM DOCPayments ORDER BY RecID"),
+  EXPECT_EQ(ho("SELECT Amount, CardNo, CardCVC, BPNumber FROM DOCPayments ORDER BY RecID"),
             "100|4111111111111111||,15.5|4111111111111111||");
   // One head-office trigger row with the store trigger's keys.
   EXPECT_EQ(ho("SELECT COUNT(*) FROM HQSvrTrig"), "1");
@@ -195,10 +160,10 @@ TEST_F(SalesDocsTest, DocumentNumberWiderThanTheLineTableIsReplacedOnASecondSend
   sbr_ReadSvrTrig();
 
   EXPECT_EQ(storeRow("Status"), "9");
-  EXPECT_EQ(hoRows("SELECT DocNo FROM DOCHeader"), docNo);
-  EXPECT_EQ(hoRows("SELECT DocNo, StockCode FROM DOCDetails ORDER BY RecID"),
+  EXPECT_EQ(ho("SELECT DocNo FROM DOCHeader"), docNo);
+  EXPECT_EQ(ho("SELECT DocNo, StockCode FROM DOCDetails ORDER BY RecID"),
             "INV-2026-12-13-|ITEM1,INV-2026-12-13-|ITEM2");
-  EXPECT_EQ(hoRows("SELECT Amount FROM DOCPayments"), "25");
+  EXPECT_EQ(ho("SELECT Amount FROM DOCPayments"), "25");
   EXPECT_EQ(ho("SELECT COUNT(*) FROM HQSvrTrig"), "2");
 }
 
@@ -211,7 +176,7 @@ TEST_F(SalesDocsTest, LinesAndPaymentsAreReadUnderTheHeadersBranch) {
   setTrigger("POSCSH", "INV1");
   ASSERT_TRUE(sbr_POSCSH_Process());
   EXPECT_EQ(ho("SELECT group_concat(Branch || ':' || StockCode) FROM DOCDetails"), "X01:ITEM1");
-  EXPECT_EQ(hoRows("SELECT Amount FROM DOCPayments"), "5");
+  EXPECT_EQ(ho("SELECT Amount FROM DOCPayments"), "5");
 }
 
 TEST_F(SalesDocsTest, DocumentThatCannotBeBuiltLeavesHeadOfficeUnchanged) {
@@ -251,29 +216,17 @@ TEST_F(SalesDocsTest, FailedHeadOfficeBatchKeepsTheEarlierCopy) {
   addHeadOfficeCopy("POSCSH", "INV1");
   addStoreDoc("POSCSH", "INV1", 0);
   addTrigger("POSCSH", "INV1");
+
   // The last statement of the batch, the trigger row, fails.
-  test::execSql(headOffice(), "DROP TABLE HQSvrTrig");
+  const auto lines = failAtHeadOffice("SQL Error Writing Document : ");
 
-  sbr_ReadSvrTrig();
-
-  EXPECT_EQ(storeRow("Status"), "2");
-  EXPECT_EQ(storeRow("ReturnMsg").rfind("SQL Error Writing Document : ", 0), 0u);
-  EXPECT_NE(storeRow("ReturnMsg").find("HQSvrTrig"), std::string::npos);
   EXPECT_FALSE(ui_->messages.empty());
   EXPECT_EQ(ho("SELECT group_concat(Branch || ':' || Name) FROM DOCHeader"), "HO1:OLD");
   EXPECT_EQ(ho("SELECT group_concat(StockCode) FROM DOCDetails"), "OLDITEM");
 
   // The failed batch, as the error file keeps it: the deletes of the earlier copy
   // under its own branch, then the new copy and its trigger row, in one batch.
-  const std::string batch = os::readFile(gExePath + "SQL" + os::kPathSeparator + "SQLError-RemoteDB.TXT");
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < batch.size();) {
-    std::size_t end = batch.find('\n', start);
-    if (end == std::string::npos) end = batch.size();
-    lines.push_back(batch.substr(start, end - start));
-    start = end + 1;
-  }
-  ASSERT_EQ(lines.size(), 5u) << batch;
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0],
             "DELETE FROM DOCHeader  WHERE CO = '01' AND Branch = 'HO1' AND Account = 'CASH' "
             "AND TxTp = 'POSCSH' AND DocNo = 'INV1' ;");
@@ -282,13 +235,7 @@ TEST_F(SalesDocsTest, FailedHeadOfficeBatchKeepsTheEarlierCopy) {
   EXPECT_EQ(lines[2],
             "DELETE FROM DOCPayments  WHERE CO = '01' AND Branch = 'HO1' AND TxTp = 'POSCSH' AND DocNo = 'INV1' ;");
   EXPECT_EQ(lines[3].rfind("INSERT INTO DOCHeader ( [CO], [Branch], ", 0), 0u);
-  EXPECT_EQ(lines[4],
-            "INSERT INTO HQSvrTrig ( [Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], "
-            "[Description1], [PriceCode],  [Account], [SubAccount], [DocNo], [Text1], [Text2], "
-            "[Text3], [CreateDate], [CreateTime],  [CreateUser], [CreateMacID], [ProcessDate], "
-            "[ProcessTime], [ProcessUser], [ProcessMacID],  [ReturnMSG]    ) VALUES ( "
-            "'0','01','001','POSCSH','','','','','CASH','','INV1','T-ONE','','',"
-            "'2026/12/14','09:05:03','SYSTEM','TESTPC','','','','','') ;");
+  EXPECT_EQ(lines[4], hqSvrTrigInsert("POSCSH", "CASH", "INV1", "T-ONE"));
 }
 
 TEST_F(SalesDocsTest, MissingHeaderAndReadErrors) {
@@ -296,38 +243,24 @@ TEST_F(SalesDocsTest, MissingHeaderAndReadErrors) {
   EXPECT_FALSE(sbr_POSCSH_Process());
   EXPECT_EQ(BranchTrigger.ReturnMsg, "[110004] Source DocHeader NOT FOUND : [01/001] [CASH] [POSCSH] [NOPE]");
 
-  struct Case {
-    const char* table;
-    bool atHeadOffice;
-    const char* message;  // the reason follows
-    const char* logLine;  // a carriage return and the reason follow
-  };
-  // Each case drops one more table, from the last read to the first.
-  const Case cases[] = {
-      {"DOCHeader", true, "[110005] SQL Error reading DOCHEADER",
-       "[SysUploadDoc - sud_Validation] Error Reading DOCHEADER\r"},
-      {"DOCPayments", false, "[110007] SQL Error Reading DOCPayments\r",
-       "[sbr_POSCSH_ReadSourceDoc] SQL Error Reading DOCPayments\r"},
-      {"DOCDetails", false, "[110006] SQL Error Reading DOCDETAILS\r",
-       "[sbr_POSCSH_ReadSourceDoc] Error Reading DOCDetails\r"},
-      {"DOCHeader", false, "[110005] SLQ Error Reading DOCHEADER\r",
-       "[sbr_POSCSH_ReadSourceDoc]SQL Error Reading DOCHEADER\r"},
-  };
   addStoreDoc("POSCSH", "INV1", 0);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.table) + (c.atHeadOffice ? " at head office" : " at the store"));
-    test::execSql(c.atHeadOffice ? headOffice() : store(), std::string("DROP TABLE ") + c.table);
-    setTrigger("POSCSH", "INV1");
-    ui_->log.clear();
-    EXPECT_FALSE(sbr_POSCSH_Process());
-    const std::string& msg = BranchTrigger.ReturnMsg;
-    EXPECT_EQ(msg.rfind(c.message, 0), 0u) << msg;
-    EXPECT_GT(msg.size(), std::string(c.message).size());
-    const auto texts = ui_->logTexts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind(c.logLine, 0), 0u) << texts[0];
-    EXPECT_FALSE(gData->vQuery1.active());
-  }
+  expectReadErrors(
+      {
+          {"DOCHeader", true, "[110005] SQL Error reading DOCHEADER",
+           "[SysUploadDoc - sud_Validation] Error Reading DOCHEADER\r"},
+          {"DOCPayments", false, "[110007] SQL Error Reading DOCPayments\r",
+           "[sbr_POSCSH_ReadSourceDoc] SQL Error Reading DOCPayments\r"},
+          {"DOCDetails", false, "[110006] SQL Error Reading DOCDETAILS\r",
+           "[sbr_POSCSH_ReadSourceDoc] Error Reading DOCDetails\r"},
+          {"DOCHeader", false, "[110005] SLQ Error Reading DOCHEADER\r",
+           "[sbr_POSCSH_ReadSourceDoc]SQL Error Reading DOCHEADER\r"},
+      },
+      [] {
+        setTrigger("POSCSH", "INV1");
+        const bool result = sbr_POSCSH_Process();
+        EXPECT_FALSE(gData->vQuery1.active());
+        return result;
+      });
 }
 
 }  // namespace
