@@ -24,6 +24,7 @@ CREATE TABLE SysAudit (
   [DTOUser] TEXT COLLATE QVNTEXT DEFAULT '',
   [DTOMacID] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SysAudit_1 ON SysAudit ([CO],[Branch],[StockCode]);
 
 -- Trigger queues, stock master, stock balances and warehouses.
 
@@ -54,6 +55,7 @@ CREATE TABLE SvrTrig (
   [ProcessMacID] TEXT COLLATE QVNTEXT DEFAULT '',
   [ReturnMsg] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SvrTrig_1 ON SvrTrig ([CO],[Branch],[Status]);
 
 CREATE TABLE STKMaster (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -216,6 +218,7 @@ CREATE TABLE STKMaster (
   [Glpostgroup] TEXT COLLATE QVNTEXT DEFAULT '',
   [Onlinerange] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_STKMaster_1 ON STKMaster ([CO],[Branch],[StockCode],[LinkCode]);
 
 -- One row per stock item and warehouse (link codes of one item share it).
 CREATE TABLE STKBalance (
@@ -281,6 +284,7 @@ CREATE TABLE STKBalance (
   [OnHand31] REAL DEFAULT 0,
   [Damaged] REAL DEFAULT 0
 );
+CREATE INDEX IX_STKBalance_1 ON STKBalance ([CO],[Branch],[StockCode],[LinkCode],[Wh]);
 
 -- The warehouses of a company and branch.
 CREATE TABLE SysWH (
@@ -289,6 +293,7 @@ CREATE TABLE SysWH (
   [Branch] TEXT COLLATE QVNTEXT DEFAULT '',
   [WH] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SysWH_1 ON SysWH ([CO],[Branch],[WH]);
 
 -- Documents: header, lines and payments of sales and other documents, with the
 -- order, temporary, parked and laybye tables that share their columns.
@@ -430,6 +435,8 @@ CREATE TABLE DOCHeader (
   [DocOriginRef] TEXT COLLATE QVNTEXT DEFAULT '',
   [EMail] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_DOCHeader_1 ON DOCHeader ([CO],[Branch],[TxTp],[DocNo]);
+CREATE INDEX IX_DOCHeader_2 ON DOCHeader ([CO],[SourceBranch],[TxTp],[DocNo]);
 
 CREATE TABLE ORDHeader (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -568,6 +575,8 @@ CREATE TABLE ORDHeader (
   [DocOriginRef] TEXT COLLATE QVNTEXT DEFAULT '',
   [EMail] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_ORDHeader_1 ON ORDHeader ([CO],[Branch],[TxTp],[DocNo]);
+CREATE INDEX IX_ORDHeader_2 ON ORDHeader ([CO],[SourceBranch],[TxTp],[DocNo]);
 
 CREATE TABLE TempHeader (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -706,6 +715,8 @@ CREATE TABLE TempHeader (
   [DocOriginRef] TEXT COLLATE QVNTEXT DEFAULT '',
   [EMail] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_TempHeader_1 ON TempHeader ([CO],[Branch],[TxTp],[DocNo]);
+CREATE INDEX IX_TempHeader_2 ON TempHeader ([CO],[SourceBranch],[TxTp],[DocNo]);
 
 CREATE TABLE POSParkHeader (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -844,6 +855,8 @@ CREATE TABLE POSParkHeader (
   [DocOriginRef] TEXT COLLATE QVNTEXT DEFAULT '',
   [EMail] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_POSParkHeader_1 ON POSParkHeader ([CO],[Branch],[TxTp],[DocNo]);
+CREATE INDEX IX_POSParkHeader_2 ON POSParkHeader ([CO],[SourceBranch],[TxTp],[DocNo]);
 
 CREATE TABLE DOCDetails (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -983,6 +996,7 @@ CREATE TABLE DOCDetails (
   [POReqNo] INTEGER DEFAULT 0,
   [POReqQty] REAL DEFAULT 0
 );
+CREATE INDEX IX_DOCDetails_1 ON DOCDetails ([CO],[Branch],[TxTp],[DocNo]);
 
 CREATE TABLE ORDDetails (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1122,6 +1136,7 @@ CREATE TABLE ORDDetails (
   [POReqNo] INTEGER DEFAULT 0,
   [POReqQty] REAL DEFAULT 0
 );
+CREATE INDEX IX_ORDDetails_1 ON ORDDetails ([CO],[Branch],[TxTp],[DocNo]);
 
 CREATE TABLE TempDetails (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1261,6 +1276,7 @@ CREATE TABLE TempDetails (
   [POReqNo] INTEGER DEFAULT 0,
   [POReqQty] REAL DEFAULT 0
 );
+CREATE INDEX IX_TempDetails_1 ON TempDetails ([CO],[Branch],[TxTp],[DocNo]);
 
 CREATE TABLE POSParkDetails (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1400,6 +1416,7 @@ CREATE TABLE POSParkDetails (
   [POReqNo] INTEGER DEFAULT 0,
   [POReqQty] REAL DEFAULT 0
 );
+CREATE INDEX IX_POSParkDetails_1 ON POSParkDetails ([CO],[Branch],[TxTp],[DocNo]);
 
 CREATE TABLE POSLBDetail (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1539,6 +1556,7 @@ CREATE TABLE POSLBDetail (
   [POReqNo] INTEGER DEFAULT 0,
   [POReqQty] REAL DEFAULT 0
 );
+CREATE INDEX IX_POSLBDetail_1 ON POSLBDetail ([CO],[Branch],[TxTp],[DocNo]);
 
 CREATE TABLE DOCPayments (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1606,6 +1624,7 @@ CREATE TABLE DOCPayments (
   [Response] TEXT COLLATE QVNTEXT DEFAULT '',
   [BPNumber] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_DOCPayments_1 ON DOCPayments ([CO],[Branch],[TxTp],[DocNo]);
 
 CREATE TABLE TempPayments (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1673,6 +1692,7 @@ CREATE TABLE TempPayments (
   [Response] TEXT COLLATE QVNTEXT DEFAULT '',
   [BPNumber] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_TempPayments_1 ON TempPayments ([CO],[Branch],[TxTp],[DocNo]);
 
 
 -- The company's branches.
@@ -1707,6 +1727,7 @@ CREATE TABLE SYSBranch (
   [BRAccName] TEXT COLLATE QVNTEXT DEFAULT '',
   [BRStatusBarColor] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SYSBranch_1 ON SYSBranch ([CO],[Branch]);
 
 -- Accounting periods, users, system parameters, VAT rates and access rights.
 CREATE TABLE SysAP (
@@ -1718,6 +1739,7 @@ CREATE TABLE SysAP (
   [APActive] TEXT COLLATE QVNTEXT DEFAULT '',
   [APOpen] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SysAP_1 ON SysAP ([CO],[AP]);
 
 CREATE TABLE SysUser (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1772,6 +1794,7 @@ CREATE TABLE SysUser (
   [AllowViewProfit] TEXT COLLATE QVNTEXT DEFAULT '',
   [ProfitCalcCost] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SysUser_1 ON SysUser ([UserCode]);
 
 CREATE TABLE SYSParameter (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1782,6 +1805,7 @@ CREATE TABLE SYSParameter (
   [Paramno] INTEGER DEFAULT 0,
   [ParamValue] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SYSParameter_1 ON SYSParameter ([CO],[Branch],[ModCode]);
 
 CREATE TABLE SYSGrpParam (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1791,6 +1815,7 @@ CREATE TABLE SYSGrpParam (
   [Paramno] INTEGER DEFAULT 0,
   [ParamValue] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SYSGrpParam_1 ON SYSGrpParam ([CO],[ModCode]);
 
 CREATE TABLE SysTax (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1810,6 +1835,7 @@ CREATE TABLE SYSGrpAccess (
   [AccessNo] INTEGER DEFAULT 0,
   [Options] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SYSGrpAccess_1 ON SYSGrpAccess ([CO],[UserGroup],[ModCode]);
 
 CREATE TABLE SYSUserAccess (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1820,6 +1846,7 @@ CREATE TABLE SYSUserAccess (
   [Accessno] INTEGER DEFAULT 0,
   [Options] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SYSUserAccess_1 ON SYSUserAccess ([CO],[Branch],[UserCode],[ModCode]);
 
 CREATE TABLE SysRepAccessLevel (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1833,6 +1860,7 @@ CREATE TABLE SYSGrpRepAccess (
   [UserGroup] TEXT COLLATE QVNTEXT DEFAULT '',
   [AccessLevel] INTEGER DEFAULT 0
 );
+CREATE INDEX IX_SYSGrpRepAccess_1 ON SYSGrpRepAccess ([CO],[UserGroup]);
 
 CREATE TABLE SYSUserRepAccess (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1842,6 +1870,7 @@ CREATE TABLE SYSUserRepAccess (
   [AccessLevel] INTEGER DEFAULT 0,
   [AllowAccess] INTEGER DEFAULT 0
 );
+CREATE INDEX IX_SYSUserRepAccess_1 ON SYSUserRepAccess ([CO],[Branch],[UserCode]);
 
 -- Log-in: user groups and companies, cash-office tills, company, shared branches,
 -- currency and banks.
@@ -1856,12 +1885,14 @@ CREATE TABLE SysUserGroup (
   [PswdExp] TEXT COLLATE QVNTEXT DEFAULT '',
   [PswdExpDays] INTEGER DEFAULT 0
 );
+CREATE INDEX IX_SysUserGroup_1 ON SysUserGroup ([CO],[UserGroup]);
 CREATE TABLE SysUserComp (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [UserCode] TEXT COLLATE QVNTEXT DEFAULT '',
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
   [Branch] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SysUserComp_1 ON SysUserComp ([UserCode],[CO],[Branch]);
 CREATE TABLE POSCOFTillMst (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -1870,6 +1901,7 @@ CREATE TABLE POSCOFTillMst (
   [Name] TEXT COLLATE QVNTEXT DEFAULT '',
   [VisUser] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_POSCOFTillMst_1 ON POSCOFTillMst ([CO],[Branch]);
 CREATE TABLE SysCompany (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -1894,6 +1926,7 @@ CREATE TABLE SysCompany (
   [COAccNo] TEXT COLLATE QVNTEXT DEFAULT '',
   [COAccName] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SysCompany_1 ON SysCompany ([CO]);
 CREATE TABLE SysBRShare (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -1905,6 +1938,7 @@ CREATE TABLE SysBRShare (
   [SHPUR] TEXT COLLATE QVNTEXT DEFAULT '',
   [SHVIP] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SysBRShare_1 ON SysBRShare ([CO],[Branch]);
 CREATE TABLE SysCurrencyMst (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CCYCode] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -1912,6 +1946,7 @@ CREATE TABLE SysCurrencyMst (
   [CCYSymbol] TEXT COLLATE QVNTEXT DEFAULT '',
   [CCYNumCode] INTEGER DEFAULT 0
 );
+CREATE INDEX IX_SysCurrencyMst_1 ON SysCurrencyMst ([CCYCode]);
 CREATE TABLE GLGBankMaster (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -1920,6 +1955,7 @@ CREATE TABLE GLGBankMaster (
   [BranchCode] TEXT COLLATE QVNTEXT DEFAULT '',
   [BankAccNo] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_GLGBankMaster_1 ON GLGBankMaster ([CO],[BankCode]);
 
 -- Birthday greetings and SMS: employees and their transactions, message templates,
 -- subscriptions, debtor contacts, VIP members, one-time passwords sent.
@@ -1934,6 +1970,7 @@ CREATE TABLE EMPMaster (
   [Telephone] TEXT COLLATE QVNTEXT DEFAULT '',
   [CellPhone] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_EMPMaster_1 ON EMPMaster ([CO],[Branch],[EmplNo]);
 CREATE TABLE EMPTxans (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -1946,6 +1983,7 @@ CREATE TABLE EMPTxans (
   [DrCr] TEXT COLLATE QVNTEXT DEFAULT '',
   [Amount] REAL DEFAULT 0
 );
+CREATE INDEX IX_EMPTxans_1 ON EMPTxans ([CO],[Branch],[EmplNo]);
 CREATE TABLE SysTxanSMS (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -1955,6 +1993,7 @@ CREATE TABLE SysTxanSMS (
   [TxtHeader] TEXT COLLATE QVNTEXT DEFAULT '',
   [TxtTrailer] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SysTxanSMS_1 ON SysTxanSMS ([CO],[Branch],[TxTp]);
 CREATE TABLE SysUserSMS (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -1963,6 +2002,7 @@ CREATE TABLE SysUserSMS (
   [MsgType] TEXT COLLATE QVNTEXT DEFAULT '',
   [UserCode] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SysUserSMS_1 ON SysUserSMS ([CO],[Branch],[TxTp]);
 CREATE TABLE DEBContacts (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -1977,12 +2017,14 @@ CREATE TABLE DEBContacts (
   [SMSOTP] TEXT COLLATE QVNTEXT DEFAULT '',
   [PrtySeq] INTEGER DEFAULT 0
 );
+CREATE INDEX IX_DEBContacts_1 ON DEBContacts ([CO],[Branch],[Account]);
 CREATE TABLE POSVIPMembers (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [VIPCardNo] TEXT COLLATE QVNTEXT DEFAULT '',
   [Name] TEXT COLLATE QVNTEXT DEFAULT '',
   [CellNo] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_POSVIPMembers_1 ON POSVIPMembers ([VIPCardNo]);
 CREATE TABLE SysTxanOTP (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [CO] TEXT COLLATE QVNTEXT DEFAULT '',
@@ -2001,3 +2043,4 @@ CREATE TABLE SysTxanOTP (
   [DocNo] TEXT COLLATE QVNTEXT DEFAULT '',
   [SMSMessage] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_SysTxanOTP_1 ON SysTxanOTP ([CO],[Branch],[TxTp],[DocNo]);
