@@ -56,13 +56,18 @@ void Query::open() {
 void Query::close() {
   active_ = false;
   rows_ = {};
+  columnsByName_.clear();
   row_ = 0;
 }
 
 int Query::columnIndex(const std::string& name) const {
-  for (std::size_t i = 0; i < rows_.columns.size(); ++i)
-    if (os::equalsIgnoringCase(rows_.columns[i], name)) return static_cast<int>(i);
-  return -1;
+  const auto known = columnsByName_.find(name);
+  if (known != columnsByName_.end()) return known->second;
+  int index = -1;
+  for (std::size_t i = 0; i < rows_.columns.size() && index < 0; ++i)
+    if (os::equalsIgnoringCase(rows_.columns[i], name)) index = static_cast<int>(i);
+  columnsByName_.emplace(name, index);
+  return index;
 }
 
 bool Query::hasField(const std::string& name) const { return active_ && columnIndex(name) >= 0; }

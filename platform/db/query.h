@@ -3,16 +3,18 @@
 // every row at once, fields read by name.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/connection.h"
 
 namespace qvn::db {
 
+// A field refers to its query's current result set, like the value it reads.
 class Field {
  public:
-  Field(std::string name, const Value* value) : name_(std::move(name)), value_(value) {}
-  const std::string& name() const { return name_; }
+  Field(const std::string& name, const Value* value) : name_(&name), value_(value) {}
+  const std::string& name() const { return *name_; }
   bool isNull() const { return value_ == nullptr || value_->isNull(); }
   std::string asString() const { return value_ ? value_->asString() : std::string(); }
   double asFloat() const { return value_ ? value_->asFloat() : 0.0; }
@@ -20,7 +22,7 @@ class Field {
   const Value& value() const;
 
  private:
-  std::string name_;
+  const std::string* name_;
   const Value* value_;
 };
 
@@ -69,6 +71,7 @@ class Query {
   void execute();
 
  private:
+  // Each name asked for is looked up once per result set.
   int columnIndex(const std::string& name) const;
 
   Connection* connection_ = nullptr;
@@ -76,6 +79,7 @@ class Query {
   std::vector<std::string> sql_;
   Params params_;
   ResultSet rows_;
+  mutable std::unordered_map<std::string, int> columnsByName_;  // as the caller wrote them
   std::size_t row_ = 0;
   bool active_ = false;
 };
