@@ -397,20 +397,27 @@ std::vector<Token> tokenize(std::string_view sql) {
   return tokens;
 }
 
+namespace {
+
+// The statements of a batch as views into its tokens, without copying them.
+std::vector<Tokens> statementSpans(const std::vector<Token>& tokens) {
+  std::vector<Tokens> statements;
+  const Tokens all(tokens);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= all.size(); ++i) {
+    if (i < all.size() && !isSymbol(all[i], ';')) continue;
+    const Tokens statement = all.subspan(start, i - start);
+    if (hasSignificant(statement)) statements.push_back(statement);
+    start = i + 1;
+  }
+  return statements;
+}
+
+}  // namespace
+
 std::vector<std::vector<Token>> splitStatements(const std::vector<Token>& tokens) {
   std::vector<std::vector<Token>> statements;
-  std::vector<Token> current;
-  auto flush = [&] {
-    if (hasSignificant(current)) statements.push_back(std::move(current));
-    current.clear();
-  };
-  for (const Token& t : tokens) {
-    if (isSymbol(t, ';'))
-      flush();
-    else
-      current.push_back(t);
-  }
-  flush();
+  for (const Tokens statement : statementSpans(tokens)) statements.emplace_back(statement.begin(), statement.end());
   return statements;
 }
 
@@ -419,8 +426,9 @@ Statement translateStatement(const std::vector<Token>& tokens, const TranslateCo
 }
 
 std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context) {
+  const std::vector<Token> tokens = tokenize(sql);
   std::vector<Statement> out;
-  for (const auto& statement : splitStatements(tokenize(sql))) out.push_back(translateStatement(statement, context));
+  for (const Tokens statement : statementSpans(tokens)) out.push_back(translate(statement, context));
   return out;
 }
 
