@@ -78,6 +78,8 @@ CallCounts& backendCalls();
 // Keeps each benchmark's mean real and CPU time for the closing lines.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Without colours: the closing lines must start clean for whoever reads them.
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override;
   // -1 when the benchmark did not run or failed.
   double realTime(const std::string& name) const;

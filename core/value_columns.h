@@ -144,7 +144,7 @@ class ValueColumns {
     for (const auto& c : columns_) {
       bool skipped = false;
       for (auto s : skip)
-        if (sameColumnName(s, c.name)) skipped = true;
+        if (s.size() == c.name.size() && sameColumnName(s, c.name)) skipped = true;
       if (!skipped) assign(owner, c, query.fieldByName(std::string(c.name)).value());
     }
   }
