@@ -175,6 +175,10 @@ std::string nowFormatted(const char* format) {
 std::string nowDate() { return nowFormatted("%Y/%m/%d"); }
 std::string nowTime() { return nowFormatted("%H:%M:%S"); }
 
+void passBenchmark(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(kPassesPerRepetition)->Repetitions(kRepetitions);
+}
+
 void countBackendCalls() {
   db::overrideBackendFactory([](const std::string& host) -> std::unique_ptr<db::Backend> {
     if (!db::isEmbeddedHost(host)) throw std::runtime_error("the benchmarks run on embedded databases only");
@@ -188,11 +192,14 @@ CallCounts& backendCalls() {
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-  for (const auto& run : runs)
-    if (!run.error_occurred) {
-      real_[run.benchmark_name()] = run.GetAdjustedRealTime();
-      cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
+  // Keyed by the function's name; the median of the repetitions wins over each one.
+  for (const auto& run : runs) {
+    if (run.error_occurred) continue;
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.run_type == Run::RT_Aggregate && !median) continue;
+    real_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+  }
   ConsoleReporter::ReportRuns(runs);
 }
 

@@ -65,6 +65,12 @@ std::string bracketed(const std::vector<std::string>& names);
 std::string nowDate();
 std::string nowTime();
 
+// Every pass benchmark: milliseconds, kPassesPerRepetition timed passes (after one
+// untimed pass that warms the caches), kRepetitions times; the lines take the median.
+constexpr int kPassesPerRepetition = 5;
+constexpr int kRepetitions = 3;
+void passBenchmark(benchmark::internal::Benchmark* b);
+
 // Backend calls of the service's connections, counted from the moment
 // countBackendCalls() is called (before the connections open).
 struct CallCounts {
@@ -92,7 +98,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 // Runs the benchmarks, then prints the real-time and CPU-time lines of `engine`
 // against `bare`, "Growth" lines for each pair of `growth` (larger, smaller) and the
-// round-trip lines. Names are the benchmarks' full names.
+// round-trip lines. Names are the benchmark functions' names ("BM_DriverPass").
 struct Comparison {
   std::string what;    // "driver pass on the embedded engine"
   std::string engine;  // benchmark name

@@ -303,14 +303,17 @@ bench::RoundTrips downloadCalls{.what = "download pass"};
 
 void driverPass(benchmark::State& state, bool grownStore) {
   EngineSetup setup(grownStore);
+  setup.reset();
+  shq_ReadSvrTrig();  // warm-up
   for (auto _ : state) {
     state.PauseTiming();
     setup.reset();
     state.ResumeTiming();
     shq_ReadSvrTrig();
   }
+  // The calls of the last pass, before the check below adds its own.
+  if (!grownStore) downloadCalls = {.what = downloadCalls.what, .counts = bench::backendCalls(), .rows = kItems};
   if (setup.done() != kItems) state.SkipWithError("not every trigger was processed");
-  if (!grownStore) downloadCalls.counts = bench::backendCalls(), downloadCalls.rows = kItems;
 }
 
 void BM_DriverPass(benchmark::State& state) { driverPass(state, false); }
@@ -318,6 +321,8 @@ void BM_DriverPassGrownStore(benchmark::State& state) { driverPass(state, true);
 
 void BM_BareSqlite(benchmark::State& state) {
   BareSetup setup;
+  setup.reset();
+  setup.pass();  // warm-up
   for (auto _ : state) {
     state.PauseTiming();
     setup.reset();
@@ -326,9 +331,9 @@ void BM_BareSqlite(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_DriverPass)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DriverPassGrownStore)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DriverPass)->Apply(bench::passBenchmark);
+BENCHMARK(BM_BareSqlite)->Apply(bench::passBenchmark);
+BENCHMARK(BM_DriverPassGrownStore)->Apply(bench::passBenchmark);
 
 }  // namespace
 
@@ -337,10 +342,10 @@ int main(int argc, char** argv) {
   return bench::runAndReport(
       argc, argv,
       {.what = "driver pass on the embedded engine",
-       .engine = "BM_DriverPass/iterations:5",
-       .bare = "BM_BareSqlite/iterations:5"},
+       .engine = "BM_DriverPass",
+       .bare = "BM_BareSqlite"},
       {{.what = "driver pass on a store of 20,000 items",
-        .larger = "BM_DriverPassGrownStore/iterations:5",
-        .smaller = "BM_DriverPass/iterations:5"}},
+        .larger = "BM_DriverPassGrownStore",
+        .smaller = "BM_DriverPass"}},
       {&downloadCalls});
 }

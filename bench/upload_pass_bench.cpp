@@ -247,19 +247,24 @@ bench::RoundTrips uploadCalls{.what = "upload pass"};
 
 void BM_DriverPass(benchmark::State& state) {
   EngineSetup setup;
+  setup.reset();
+  sbr_ReadSvrTrig();  // warm-up
   for (auto _ : state) {
     state.PauseTiming();
     setup.reset();
     state.ResumeTiming();
     sbr_ReadSvrTrig();
   }
-  if (setup.done() != kDocuments) state.SkipWithError("not every trigger was processed");
+  // The calls of the last pass, before the check below adds its own.
   uploadCalls.counts = bench::backendCalls();
   uploadCalls.rows = kDocuments;
+  if (setup.done() != kDocuments) state.SkipWithError("not every trigger was processed");
 }
 
 void BM_BareSqlite(benchmark::State& state) {
   BareSetup setup;
+  setup.reset();
+  setup.pass();  // warm-up
   for (auto _ : state) {
     state.PauseTiming();
     setup.reset();
@@ -268,8 +273,8 @@ void BM_BareSqlite(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_DriverPass)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DriverPass)->Apply(bench::passBenchmark);
+BENCHMARK(BM_BareSqlite)->Apply(bench::passBenchmark);
 
 }  // namespace
 
@@ -277,7 +282,7 @@ int main(int argc, char** argv) {
   bench::countBackendCalls();
   return bench::runAndReport(argc, argv,
                              {.what = "upload pass on the embedded engine",
-                              .engine = "BM_DriverPass/iterations:5",
-                              .bare = "BM_BareSqlite/iterations:5"},
+                              .engine = "BM_DriverPass",
+                              .bare = "BM_BareSqlite"},
                              {}, {&uploadCalls});
 }
