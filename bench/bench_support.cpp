@@ -142,6 +142,29 @@ void BareDb::step(sqlite3_stmt* s) {
   if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
 }
 
+BareDatabases::BareDatabases(const char* name, const std::string& storeRows, const std::string& headOfficeRows)
+    : folder_(makeFolder(name)) {
+  store_ = std::make_unique<BareDb>((folder_ / "store.db").string());
+  store_->exec(schemaText("store.sql"));
+  store_->exec("BEGIN;" + storeRows + "COMMIT;");
+  ho_ = std::make_unique<BareDb>((folder_ / "ho.db").string());
+  ho_->exec(schemaText("store.sql"));
+  ho_->exec(schemaText("headoffice.sql"));
+  ho_->exec("BEGIN;" + headOfficeRows + "COMMIT;");
+}
+
+BareDatabases::~BareDatabases() {
+  store_.reset();
+  ho_.reset();
+  std::error_code ec;
+  fs::remove_all(folder_, ec);
+}
+
+void BareDatabases::reset(const std::string& storeBatch, const std::string& headOfficeBatch) {
+  store_->exec("BEGIN;" + storeBatch + "COMMIT;");
+  ho_->exec("BEGIN;" + headOfficeBatch + "COMMIT;");
+}
+
 void bindText(sqlite3_stmt* s, int i, const std::string& v) {
   sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
 }

@@ -55,6 +55,36 @@ class BareDb {
   std::map<std::string, sqlite3_stmt*> statements_;
 };
 
+// The bare road's store.db and head-office ho.db, made from schema/ and filled with
+// the given rows, in a folder of their own.
+class BareDatabases {
+ public:
+  BareDatabases(const char* name, const std::string& storeRows, const std::string& headOfficeRows);
+  ~BareDatabases();
+  // Runs each batch in a transaction of its own.
+  void reset(const std::string& storeBatch, const std::string& headOfficeBatch);
+
+ private:
+  std::filesystem::path folder_;
+
+ protected:
+  std::unique_ptr<BareDb> store_;
+  std::unique_ptr<BareDb> ho_;
+};
+
+// One untimed warm-up pass, then each timed pass after an untimed reset.
+template <class Reset, class Pass>
+void timePasses(benchmark::State& state, Reset reset, Pass pass) {
+  reset();
+  pass();
+  for (auto _ : state) {
+    state.PauseTiming();
+    reset();
+    state.ResumeTiming();
+    pass();
+  }
+}
+
 void bindText(sqlite3_stmt* s, int i, const std::string& v);
 std::string columnText(sqlite3_stmt* s, int i);
 // "?,?,..." with n markers.

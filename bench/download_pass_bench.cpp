@@ -137,20 +137,9 @@ class EngineSetup {
   bool grownStore_;
 };
 
-class BareSetup {
+class BareSetup : public bench::BareDatabases {
  public:
-  BareSetup() : folder_(bench::makeFolder("bare")) {
-    {
-      BareDb store((folder_ / "store.db").string());
-      store.exec(bench::schemaText("store.sql"));
-      store.exec("BEGIN;" + warehouseInserts() + "COMMIT;");
-      BareDb ho((folder_ / "ho.db").string());
-      ho.exec(bench::schemaText("store.sql"));
-      ho.exec(bench::schemaText("headoffice.sql"));
-      ho.exec("BEGIN;" + itemInserts() + triggerInserts() + "COMMIT;");
-    }
-    store_ = std::make_unique<BareDb>((folder_ / "store.db").string());
-    ho_ = std::make_unique<BareDb>((folder_ / "ho.db").string());
+  BareSetup() : BareDatabases("bare", warehouseInserts(), itemInserts() + triggerInserts()) {
     for (const auto& c : stockMasterColumns()) columns_.emplace_back(c.name);
     std::string names, marks, sets;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -161,16 +150,7 @@ class BareSetup {
     insertItem_ = "INSERT INTO STKMaster ( " + names + " ) VALUES ( " + marks + ")";
     updateItem_ = "UPDATE STKMaster SET " + sets + " WHERE CO = ? AND Branch = ? AND StockCode = ? AND LinkCode = ?";
   }
-  ~BareSetup() {
-    store_.reset();
-    ho_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  void reset() {
-    store_->exec(std::string("BEGIN;") + kResetStore + "COMMIT;");
-    ho_->exec(std::string("BEGIN;") + kResetQueue + "COMMIT;");
-  }
+  void reset() { BareDatabases::reset(kResetStore, kResetQueue); }
 
   void pass() {
     struct Trigger {
@@ -291,9 +271,6 @@ class BareSetup {
     return "INSERT INTO STKBalance ( " + names + " ) VALUES ( " + marks + ")";
   }
 
-  std::filesystem::path folder_;
-  std::unique_ptr<BareDb> store_;
-  std::unique_ptr<BareDb> ho_;
   std::vector<std::string> columns_;
   std::string insertItem_;
   std::string updateItem_;
@@ -303,14 +280,7 @@ bench::RoundTrips downloadCalls{.what = "download pass"};
 
 void driverPass(benchmark::State& state, bool grownStore) {
   EngineSetup setup(grownStore);
-  setup.reset();
-  shq_ReadSvrTrig();  // warm-up
-  for (auto _ : state) {
-    state.PauseTiming();
-    setup.reset();
-    state.ResumeTiming();
-    shq_ReadSvrTrig();
-  }
+  bench::timePasses(state, [&] { setup.reset(); }, shq_ReadSvrTrig);
   // The calls of the last pass, before the check below adds its own.
   if (!grownStore) downloadCalls = {.what = downloadCalls.what, .counts = bench::backendCalls(), .rows = kItems};
   if (setup.done() != kItems) state.SkipWithError("not every trigger was processed");
@@ -321,14 +291,7 @@ void BM_DriverPassGrownStore(benchmark::State& state) { driverPass(state, true);
 
 void BM_BareSqlite(benchmark::State& state) {
   BareSetup setup;
-  setup.reset();
-  setup.pass();  // warm-up
-  for (auto _ : state) {
-    state.PauseTiming();
-    setup.reset();
-    state.ResumeTiming();
-    setup.pass();
-  }
+  bench::timePasses(state, [&] { setup.reset(); }, [&] { setup.pass(); });
 }
 
 BENCHMARK(BM_DriverPass)->Apply(bench::passBenchmark);

@@ -129,30 +129,10 @@ class RowCopy {
   std::vector<int> from_;
 };
 
-class BareSetup {
+class BareSetup : public bench::BareDatabases {
  public:
-  BareSetup() : folder_(bench::makeFolder("upload-bare")) {
-    {
-      BareDb store((folder_ / "store.db").string());
-      store.exec(bench::schemaText("store.sql"));
-      store.exec("BEGIN;" + documentInserts() + "COMMIT;");
-      BareDb ho((folder_ / "ho.db").string());
-      ho.exec(bench::schemaText("store.sql"));
-      ho.exec(bench::schemaText("headoffice.sql"));
-    }
-    store_ = std::make_unique<BareDb>((folder_ / "store.db").string());
-    ho_ = std::make_unique<BareDb>((folder_ / "ho.db").string());
-  }
-  ~BareSetup() {
-    store_.reset();
-    ho_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  void reset() {
-    store_->exec(std::string("BEGIN;") + kResetStore + "COMMIT;");
-    ho_->exec(std::string("BEGIN;") + kResetHeadOffice + "COMMIT;");
-  }
+  BareSetup() : BareDatabases("upload-bare", documentInserts(), "") {}
+  void reset() { BareDatabases::reset(kResetStore, kResetHeadOffice); }
 
   void pass() {
     struct Trigger {
@@ -235,9 +215,6 @@ class BareSetup {
   }
   static std::string column(sqlite3_stmt* s, std::string_view name) { return columnText(s, index(s, name)); }
 
-  std::filesystem::path folder_;
-  std::unique_ptr<BareDb> store_;
-  std::unique_ptr<BareDb> ho_;
   RowCopy headCopy_{"DOCHeader", columnNames<TDocHeader>()};
   RowCopy lineCopy_{"DOCDetails", columnNames<TDocDetails>()};
   RowCopy paymentCopy_{"DOCPayments", columnNames<TDocPayments>()};
@@ -247,14 +224,7 @@ bench::RoundTrips uploadCalls{.what = "upload pass"};
 
 void BM_DriverPass(benchmark::State& state) {
   EngineSetup setup;
-  setup.reset();
-  sbr_ReadSvrTrig();  // warm-up
-  for (auto _ : state) {
-    state.PauseTiming();
-    setup.reset();
-    state.ResumeTiming();
-    sbr_ReadSvrTrig();
-  }
+  bench::timePasses(state, [&] { setup.reset(); }, sbr_ReadSvrTrig);
   // The calls of the last pass, before the check below adds its own.
   uploadCalls.counts = bench::backendCalls();
   uploadCalls.rows = kDocuments;
@@ -263,14 +233,7 @@ void BM_DriverPass(benchmark::State& state) {
 
 void BM_BareSqlite(benchmark::State& state) {
   BareSetup setup;
-  setup.reset();
-  setup.pass();  // warm-up
-  for (auto _ : state) {
-    state.PauseTiming();
-    setup.reset();
-    state.ResumeTiming();
-    setup.pass();
-  }
+  bench::timePasses(state, [&] { setup.reset(); }, [&] { setup.pass(); });
 }
 
 BENCHMARK(BM_DriverPass)->Apply(bench::passBenchmark);

@@ -490,23 +490,21 @@ TEST_F(SqliteDialect, AStatementWithVeryManyLiteralsRuns) {
   EXPECT_EQ(column("SELECT StockCode FROM Txans WHERE RecID IN ( 1, 333, 500 ) ORDER BY RecID"), "S0,S332,S499");
 }
 
-TEST(TextCollation, AsciiAndOtherCharactersMixed) {
-  struct Case {
-    const char* a;
-    const char* b;
-    int sign;
-  };
-  const std::vector<Case> cases = {
-      {"abc\xC3\x84", "ABC\xC3\xA4  ", 0}, {"abc", "abc\xC3\xA9", -1}, {"ab", "ab\x01", 1},
-      {"[", "A", -1},                         {"Z", "a", 1},                {"ab ", "AB", 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.a) + " | " + c.b);
-    const int r = db::sqlite::compareText(c.a, c.b);
-    EXPECT_EQ((r > 0) - (r < 0), c.sign);
-    const int back = db::sqlite::compareText(c.b, c.a);
-    EXPECT_EQ((back > 0) - (back < 0), -c.sign);
-  }
+// Plain ASCII is compared without decoding: a common ASCII start, in any case, must
+// not change how the rest compares, and blanks at the end never count.
+TEST(TextCollation, AnAsciiStartLeavesTheRestToCompare) {
+  const std::vector<std::string> texts = {"", "a", "B", "[", "\x01", "\xC3\xA9", "\xC3\x89x", "\xFF", "ab"};
+  const auto sign = [](int r) { return (r > 0) - (r < 0); };
+  for (const auto& x : texts)
+    for (const auto& y : texts) {
+      SCOPED_TRACE(x + " | " + y);
+      const int plain = sign(db::sqlite::compareText(x, y));
+      EXPECT_EQ(sign(db::sqlite::compareText("Stock" + x, "sTOCK" + y)), plain);
+      EXPECT_EQ(sign(db::sqlite::compareText(x + "  ", y)), plain);
+      EXPECT_EQ(sign(db::sqlite::compareText(y, x)), -plain);
+    }
+  EXPECT_LT(db::sqlite::compareText("abc", "abc\xC3\xA9"), 0);
+  EXPECT_GT(db::sqlite::compareText("ab", "AB\x01"), 0);
 }
 
 TEST_F(SqliteDialect, TheSuitesSchemaLoads) {
