@@ -57,7 +57,20 @@ void Query::close() {
   active_ = false;
   rows_ = {};
   columnsByName_.clear();
+  positions_.clear();
   row_ = 0;
+}
+
+const std::vector<int>& Query::positions(PositionsKey key, const std::function<std::vector<int>()>& find) const {
+  for (const auto& [k, list] : positions_)
+    if (k == key) return list;
+  positions_.emplace_back(key, find());
+  return positions_.back().second;
+}
+
+const Value& Query::valueAt(int position) const {
+  if (!active_ || position < 0 || row_ >= rows_.rows.size()) return nullValue();
+  return rows_.rows[row_][static_cast<std::size_t>(position)];
 }
 
 int Query::columnIndex(const std::string& name) const {

@@ -2,8 +2,10 @@
 // A query bound to a connection: SQL text as lines, named parameters, open fetches
 // every row at once, fields read by name.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -67,6 +69,15 @@ class Query {
   Field fieldByName(const std::string& name) const;
   bool hasField(const std::string& name) const;
 
+  // Positions of a caller's list of fields in the current result set (-1: missing),
+  // worked out by `find` once per result set; `key` tells the caller's lists apart.
+  using PositionsKey = std::pair<const void*, const void*>;
+  const std::vector<int>& positions(PositionsKey key, const std::function<std::vector<int>()>& find) const;
+  // The position of a field in the current result set, -1 when it has none.
+  int position(const std::string& name) const { return active_ ? columnIndex(name) : -1; }
+  // The value at a position of the current row; NULL after the last row.
+  const Value& valueAt(int position) const;
+
   // Runs the SQL text as a batch without a result set, in the caller's transaction if any.
   void execute();
 
@@ -80,6 +91,7 @@ class Query {
   Params params_;
   ResultSet rows_;
   mutable std::unordered_map<std::string, int> columnsByName_;  // as the caller wrote them
+  mutable std::vector<std::pair<PositionsKey, std::vector<int>>> positions_;
   std::size_t row_ = 0;
   bool active_ = false;
 };
