@@ -335,7 +335,7 @@ Statement translate(Tokens tokens, const TranslateContext& context) {
 
 std::vector<Token> tokenize(std::string_view sql) {
   std::vector<Token> tokens;
-  tokens.reserve(sql.size() / 3 + 16);  // the service's statements run about one token in three characters
+  tokens.reserve(sql.size() / 2 + 16);  // the service's statements run about one token in two or three characters
   std::size_t i = 0;
   if (sql.substr(0, 3) == "\xEF\xBB\xBF") {  // a byte-order mark from a file saved on Windows
     tokens.push_back({TokenKind::Space, sql.substr(0, 3)});
