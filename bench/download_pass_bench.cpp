@@ -1,50 +1,34 @@
 // One download pass of 200 "STKMST" triggers, each item with 3 store warehouses, on the
 // embedded engine; beside it the same reads and writes with bare SQLite statements in
 // the same transactions (one store transaction per item, one head-office transaction
-// per write-back). Prints both times and their ratio.
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include <unistd.h>
-
-#include <cctype>
+// per write-back), and the same pass on a store that already holds 20,000 items with
+// 3 balance rows each. Prints the times, their ratios and the backend calls per row.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/download_driver.h"
 #include "download/download_modules.h"
 #include "download/stkms.h"
 #include "foundation/data_modules.h"
-#include "foundation/machine_config.h"
-#include "foundation/session.h"
 #include "foundation/sql_text.h"
-#include "platform/db/sqlite/sqlite_backend.h"
-#include "platform/os/program.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace qvn;
+using bench::BareDb;
+using bench::bindText;
+using bench::columnText;
+using bench::nowDate;
+using bench::nowTime;
 
 constexpr int kItems = 200;
 constexpr int kWarehouses = 3;
-const char* const kSchemaDir = QVN_SCHEMA_DIR;
-
-std::string readText(const std::string& path) {
-  std::string text = os::readFile(path);
-  if (text.empty()) throw std::runtime_error("cannot read " + path);
-  return text;
-}
-
+constexpr int kFillerItems = 20000;
 std::string itemCode(int i) {
   char code[16];
   std::snprintf(code, sizeof code, "S%03d", i);
@@ -52,6 +36,16 @@ std::string itemCode(int i) {
 }
 
 // Every stock master column filled, as a head office would hold the item.
+std::string columnValue(const SqlColumn& c, const std::string& stockCode) {
+  if (c.name == "CO") return "01";
+  if (c.name == "Branch") return "001";
+  if (c.name == "StockCode") return stockCode;
+  if (c.name == "LinkCode") return "";
+  if (c.kind == ColumnKind::Integer) return "3";
+  if (c.kind == ColumnKind::Float) return "12.5";
+  return "Value of " + std::string(c.name);
+}
+
 std::string itemInserts() {
   const auto columns = stockMasterColumns();
   std::string names;
@@ -59,17 +53,7 @@ std::string itemInserts() {
   std::string batch;
   for (int i = 0; i < kItems; ++i) {
     std::string values;
-    for (const auto& c : columns) {
-      std::string v;
-      if (c.name == "CO") v = "01";
-      else if (c.name == "Branch") v = "001";
-      else if (c.name == "StockCode") v = itemCode(i);
-      else if (c.name == "LinkCode") v = "";
-      else if (c.kind == ColumnKind::Integer) v = "3";
-      else if (c.kind == ColumnKind::Float) v = "12.5";
-      else v = "Value of " + std::string(c.name);
-      values += (values.empty() ? "" : ",") + sqlQuote(v);
-    }
+    for (const auto& c : columns) values += (values.empty() ? "" : ",") + sqlQuote(columnValue(c, itemCode(i)));
     batch += "INSERT INTO STKMaster ( " + names + " ) VALUES ( " + values + ") ;\n";
   }
   return batch;
@@ -91,51 +75,31 @@ std::string warehouseInserts() {
 }
 
 const char* const kResetStore = "DELETE FROM STKMaster ;\nDELETE FROM STKBalance ;\nDELETE FROM SysAudit ;";
+const char* const kResetPassRows =
+    "DELETE FROM STKMaster WHERE StockCode LIKE 'S%' ;\nDELETE FROM STKBalance WHERE StockCode LIKE 'S%' ;\n"
+    "DELETE FROM SysAudit ;";
 const char* const kResetQueue = "UPDATE SvrTrig SET Status = '0' ;";
-
-fs::path makeFolder(const char* name) {
-  fs::path folder = fs::temp_directory_path() / (std::string("qvn-bench-") + name + "-" +
-                                                 std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder / "SQL");
-  return folder;
-}
 
 // ---- the service on the embedded engine ----
 
+// Head office's items and triggers and the store's warehouses; with `grownStore` the
+// store also holds 20,000 other items with a balance row per warehouse.
 class EngineSetup {
  public:
-  EngineSetup() : folder_(makeFolder("engine")) {
-    const std::string dir = folder_.string();
-    make("QVNCMN", {"common.sql"});
-    make("QVNSTORE", {"store.sql"});
-    make("QVNHO", {"store.sql", "headoffice.sql"});
-    os::overrideProgramFolder(dir);
-    gExePath = dir + os::kPathSeparator;
-    gCO = "01";
-    gBranch = "001";
-    gUserCode = "SYSTEM";
-    gComputerName = "BENCH";
-    createDataModules();
-    MachineConfig.Common.Host = "sqlite:" + dir;
-    MachineConfig.Common.DBName = "QVNCMN";
-    cData->ConnectDB_Common();
-    gData->ConnectDB_QVN("", "sqlite:" + dir, "QVNSTORE", "", "", "");
-    gData->ConnectDB_Remote("", "sqlite:" + dir, "QVNHO", "", "", "");
+  explicit EngineSetup(bool grownStore)
+      : databases_(grownStore ? "engine-grown" : "engine"), grownStore_(grownStore) {
     gData->RemoteDB.executeInTransaction(itemInserts() + triggerInserts());
     gData->Quorvan.executeInTransaction(warehouseInserts());
+    if (grownStore) fillStore();
     registerDownloadModules();
     shq_HQHost = "bench";
     shq_HQDBase = "QVNHO";
   }
-  ~EngineSetup() {
-    destroyDataModules();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   void reset() {
-    gData->Quorvan.executeInTransaction(kResetStore);
+    // The filler items stay: only the pass's own rows go.
+    gData->Quorvan.executeInTransaction(grownStore_ ? kResetPassRows : kResetStore);
     gData->RemoteDB.executeInTransaction(kResetQueue);
+    bench::backendCalls() = {};
   }
   int done() {
     const auto rows = gData->RemoteDB.select("SELECT COUNT(*) FROM SvrTrig WHERE Status = '9'");
@@ -143,104 +107,39 @@ class EngineSetup {
   }
 
  private:
-  void make(const std::string& database, std::initializer_list<const char*> files) {
-    db::createEmbeddedDatabase(folder_.string(), database);
-    db::Connection connection("schema");
-    connection.connect({.host = "sqlite:" + folder_.string(), .database = database});
-    for (const char* file : files)
-      connection.executeInTransaction(readText(std::string(kSchemaDir) + "/" + file));
+  void fillStore() {
+    bench::BareDb store(databases_.file("QVNSTORE"));
+    const auto columns = stockMasterColumns();
+    std::vector<std::string> names;
+    for (const auto& c : columns) names.emplace_back(c.name);
+    store.exec("BEGIN");
+    for (int i = 0; i < kFillerItems; ++i) {
+      char code[16];
+      std::snprintf(code, sizeof code, "F%05d", i);
+      auto* item = store.statement("INSERT INTO STKMaster ( " + bench::bracketed(names) + " ) VALUES ( " +
+                                   bench::markers(names.size()) + ")");
+      for (std::size_t c = 0; c < names.size(); ++c)
+        bench::bindText(item, static_cast<int>(c) + 1, columnValue(columns[c], code));
+      store.step(item);
+      for (int w = 1; w <= kWarehouses; ++w) {
+        auto* balance = store.statement(
+            "INSERT INTO STKBalance ( [CO],[Branch],[StockCode],[LinkCode],[Wh],[OnHand] ) "
+            "VALUES ( '01','001',?,'',?,5)");
+        bench::bindText(balance, 1, code);
+        bench::bindText(balance, 2, "W" + std::to_string(w));
+        store.step(balance);
+      }
+    }
+    store.exec("COMMIT");
   }
-  fs::path folder_;
+
+  bench::ServiceDatabases databases_;
+  bool grownStore_;
 };
 
-// ---- the same work with bare SQLite ----
-
-// Text comparison of the suite's servers: case and trailing blanks ignored.
-int compareText(void*, int n1, const void* p1, int n2, const void* p2) {
-  auto* a = static_cast<const unsigned char*>(p1);
-  auto* b = static_cast<const unsigned char*>(p2);
-  while (n1 > 0 && a[n1 - 1] == ' ') --n1;
-  while (n2 > 0 && b[n2 - 1] == ' ') --n2;
-  for (int i = 0; i < n1 && i < n2; ++i) {
-    const int x = std::tolower(a[i]), y = std::tolower(b[i]);
-    if (x != y) return x - y;
-  }
-  return n1 - n2;
-}
-
-class Db {
+class BareSetup : public bench::BareDatabases {
  public:
-  explicit Db(const std::string& path) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("open " + path);
-    sqlite3_create_collation(db_, "QVNTEXT", SQLITE_UTF8, nullptr, compareText);
-    exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
-  }
-  ~Db() {
-    for (auto& [_, s] : statements_) sqlite3_finalize(s);
-    sqlite3_close(db_);
-  }
-  void exec(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      std::string reason = error ? error : "?";
-      sqlite3_free(error);
-      throw std::runtime_error(reason);
-    }
-  }
-  // A prepared statement, kept for reuse.
-  sqlite3_stmt* statement(const std::string& sql) {
-    auto& s = statements_[sql];
-    if (!s && sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db_));
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return s;
-  }
-  void step(sqlite3_stmt* s) {
-    if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-  std::map<std::string, sqlite3_stmt*> statements_;
-};
-
-void bindText(sqlite3_stmt* s, int i, const std::string& v) {
-  sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-}
-
-std::string columnText(sqlite3_stmt* s, int i) {
-  const auto* t = sqlite3_column_text(s, i);
-  return t ? reinterpret_cast<const char*>(t) : "";
-}
-
-std::string nowDate() {
-  std::time_t t = std::time(nullptr);
-  char b[16];
-  std::strftime(b, sizeof b, "%Y/%m/%d", std::localtime(&t));
-  return b;
-}
-std::string nowTime() {
-  std::time_t t = std::time(nullptr);
-  char b[16];
-  std::strftime(b, sizeof b, "%H:%M:%S", std::localtime(&t));
-  return b;
-}
-
-class BareSetup {
- public:
-  BareSetup() : folder_(makeFolder("bare")) {
-    {
-      Db store((folder_ / "store.db").string());
-      store.exec(readText(std::string(kSchemaDir) + "/store.sql"));
-      store.exec("BEGIN;" + warehouseInserts() + "COMMIT;");
-      Db ho((folder_ / "ho.db").string());
-      ho.exec(readText(std::string(kSchemaDir) + "/store.sql"));
-      ho.exec(readText(std::string(kSchemaDir) + "/headoffice.sql"));
-      ho.exec("BEGIN;" + itemInserts() + triggerInserts() + "COMMIT;");
-    }
-    store_ = std::make_unique<Db>((folder_ / "store.db").string());
-    ho_ = std::make_unique<Db>((folder_ / "ho.db").string());
+  BareSetup() : BareDatabases("bare", warehouseInserts(), itemInserts() + triggerInserts()) {
     for (const auto& c : stockMasterColumns()) columns_.emplace_back(c.name);
     std::string names, marks, sets;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -251,16 +150,7 @@ class BareSetup {
     insertItem_ = "INSERT INTO STKMaster ( " + names + " ) VALUES ( " + marks + ")";
     updateItem_ = "UPDATE STKMaster SET " + sets + " WHERE CO = ? AND Branch = ? AND StockCode = ? AND LinkCode = ?";
   }
-  ~BareSetup() {
-    store_.reset();
-    ho_.reset();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-  void reset() {
-    store_->exec(std::string("BEGIN;") + kResetStore + "COMMIT;");
-    ho_->exec(std::string("BEGIN;") + kResetQueue + "COMMIT;");
-  }
+  void reset() { BareDatabases::reset(kResetStore, kResetQueue); }
 
   void pass() {
     struct Trigger {
@@ -381,68 +271,44 @@ class BareSetup {
     return "INSERT INTO STKBalance ( " + names + " ) VALUES ( " + marks + ")";
   }
 
-  fs::path folder_;
-  std::unique_ptr<Db> store_;
-  std::unique_ptr<Db> ho_;
   std::vector<std::string> columns_;
   std::string insertItem_;
   std::string updateItem_;
 };
 
-void BM_DriverPass(benchmark::State& state) {
-  EngineSetup setup;
-  for (auto _ : state) {
-    state.PauseTiming();
-    setup.reset();
-    state.ResumeTiming();
-    shq_ReadSvrTrig();
-  }
+bench::RoundTrips downloadCalls{.what = "download pass"};
+
+void driverPass(benchmark::State& state, bool grownStore) {
+  EngineSetup setup(grownStore);
+  bench::timePasses(state, [&] { setup.reset(); }, shq_ReadSvrTrig);
+  // The calls of the last pass, before the check below adds its own.
+  if (!grownStore) downloadCalls = {.what = downloadCalls.what, .counts = bench::backendCalls(), .rows = kItems};
   if (setup.done() != kItems) state.SkipWithError("not every trigger was processed");
 }
 
+void BM_DriverPass(benchmark::State& state) { driverPass(state, false); }
+void BM_DriverPassGrownStore(benchmark::State& state) { driverPass(state, true); }
+
 void BM_BareSqlite(benchmark::State& state) {
   BareSetup setup;
-  for (auto _ : state) {
-    state.PauseTiming();
-    setup.reset();
-    state.ResumeTiming();
-    setup.pass();
-  }
+  bench::timePasses(state, [&] { setup.reset(); }, [&] { setup.pass(); });
 }
 
-BENCHMARK(BM_DriverPass)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Keeps the mean real time of each benchmark for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      if (!run.error_occurred) {
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-  std::map<std::string, double> cpuTimes;
-};
+BENCHMARK(BM_DriverPass)->Apply(bench::passBenchmark);
+BENCHMARK(BM_BareSqlite)->Apply(bench::passBenchmark);
+BENCHMARK(BM_DriverPassGrownStore)->Apply(bench::passBenchmark);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  // Real time includes the durable commits' waits for the disk; CPU time is the work.
-  for (const auto* times : {&reporter.times, &reporter.cpuTimes}) {
-    const auto engine = times->find("BM_DriverPass/iterations:5");
-    const auto bare = times->find("BM_BareSqlite/iterations:5");
-    if (engine != times->end() && bare != times->end() && bare->second > 0)
-      std::printf("%s - driver pass on the embedded engine: %.1f ms; bare SQLite: %.1f ms; ratio %.2f\n",
-                  times == &reporter.times ? "Real time" : "CPU time", engine->second, bare->second,
-                  engine->second / bare->second);
-  }
-  benchmark::Shutdown();
-  return 0;
+  bench::countBackendCalls();
+  return bench::runAndReport(
+      argc, argv,
+      {.what = "driver pass on the embedded engine",
+       .engine = "BM_DriverPass",
+       .bare = "BM_BareSqlite"},
+      {{.what = "driver pass on a store of 20,000 items",
+        .larger = "BM_DriverPassGrownStore",
+        .smaller = "BM_DriverPass"}},
+      {&downloadCalls});
 }

@@ -156,14 +156,26 @@ class ValueColumns {
   }
 
   // Copies every column except those in `skip` from the query's current row, each
-  // read as its property's type. A column missing from the row throws.
+  // read as its property's type. A column missing from the row throws. The columns'
+  // positions are found once per result set.
   void copyRow(Owner& owner, const db::Query& query,
                std::span<const std::string_view> skip = {}) const {
-    for (const auto& c : columns_) {
-      bool skipped = false;
-      for (auto s : skip)
-        if (sameColumnName(s, c.name)) skipped = true;
-      if (!skipped) assign(owner, c, query.fieldByName(std::string(c.name)).value());
+    constexpr int kSkipped = -2;
+    const auto& at = query.positions({this, skip.data()}, [&] {
+      std::vector<int> positions;
+      positions.reserve(columns_.size());
+      for (const auto& c : columns_) {
+        bool skipped = false;
+        for (auto s : skip)
+          if (s.size() == c.name.size() && sameColumnName(s, c.name)) skipped = true;
+        positions.push_back(skipped ? kSkipped : query.position(std::string(c.name)));
+      }
+      return positions;
+    });
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (at[i] == kSkipped) continue;
+      if (at[i] < 0) query.fieldByName(std::string(columns_[i].name));  // throws, naming the field
+      assign(owner, columns_[i], query.valueAt(at[i]));
     }
   }
 

@@ -9,6 +9,7 @@ CREATE TABLE vcErrorMessages (
   [Message] TEXT COLLATE QVNTEXT DEFAULT '',
   [Comment] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_vcErrorMessages_1 ON vcErrorMessages ([Suite],[ErrorNo]);
 
 -- The branch services: one row per service, with its connections, run window and
 -- interval, and the stamps of its latest cycle.
@@ -38,6 +39,7 @@ CREATE TABLE vcServices (
   [SvrLastRunDate] TEXT COLLATE QVNTEXT DEFAULT '',
   [SvrLastRunTime] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_vcServices_1 ON vcServices ([Suite],[SvrName]);
 
 -- Program versions, the menu, system parameter defaults and the suite's rights.
 CREATE TABLE vcVersions (
@@ -49,6 +51,7 @@ CREATE TABLE vcVersions (
   [LastUpd] TEXT COLLATE QVNTEXT DEFAULT '',
   [LastPCName] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_vcVersions_1 ON vcVersions ([Suite],[PgmName]);
 
 CREATE TABLE vcMainMenu (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -65,6 +68,7 @@ CREATE TABLE vcSysParmControl (
   [ParmName] TEXT COLLATE QVNTEXT DEFAULT '',
   [DefaultValue] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_vcSysParmControl_1 ON vcSysParmControl ([Suite],[ModCode]);
 
 CREATE TABLE vcSysAccess (
   [RecID] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -73,6 +77,7 @@ CREATE TABLE vcSysAccess (
   [AccessNo] INTEGER DEFAULT 0,
   [AccessName] TEXT COLLATE QVNTEXT DEFAULT ''
 );
+CREATE INDEX IX_vcSysAccess_1 ON vcSysAccess ([Suite],[ModCode]);
 
 -- Log-in: the company settings rows.
 CREATE TABLE vcSettings (

@@ -56,13 +56,31 @@ void Query::open() {
 void Query::close() {
   active_ = false;
   rows_ = {};
+  columnsByName_.clear();
+  positions_.clear();
   row_ = 0;
 }
 
+const std::vector<int>& Query::positions(PositionsKey key, const std::function<std::vector<int>()>& find) const {
+  for (const auto& [k, list] : positions_)
+    if (k == key) return list;
+  positions_.emplace_back(key, find());
+  return positions_.back().second;
+}
+
+const Value& Query::valueAt(int position) const {
+  if (!active_ || position < 0 || row_ >= rows_.rows.size()) return nullValue();
+  return rows_.rows[row_][static_cast<std::size_t>(position)];
+}
+
 int Query::columnIndex(const std::string& name) const {
-  for (std::size_t i = 0; i < rows_.columns.size(); ++i)
-    if (os::equalsIgnoringCase(rows_.columns[i], name)) return static_cast<int>(i);
-  return -1;
+  const auto known = columnsByName_.find(name);
+  if (known != columnsByName_.end()) return known->second;
+  int index = -1;
+  for (std::size_t i = 0; i < rows_.columns.size() && index < 0; ++i)
+    if (os::equalsIgnoringCase(rows_.columns[i], name)) index = static_cast<int>(i);
+  columnsByName_.emplace(name, index);
+  return index;
 }
 
 bool Query::hasField(const std::string& name) const { return active_ && columnIndex(name) >= 0; }

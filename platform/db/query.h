@@ -2,17 +2,21 @@
 // A query bound to a connection: SQL text as lines, named parameters, open fetches
 // every row at once, fields read by name.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/connection.h"
 
 namespace qvn::db {
 
+// A field refers to its query's current result set, like the value it reads.
 class Field {
  public:
-  Field(std::string name, const Value* value) : name_(std::move(name)), value_(value) {}
-  const std::string& name() const { return name_; }
+  Field(const std::string& name, const Value* value) : name_(&name), value_(value) {}
+  const std::string& name() const { return *name_; }
   bool isNull() const { return value_ == nullptr || value_->isNull(); }
   std::string asString() const { return value_ ? value_->asString() : std::string(); }
   double asFloat() const { return value_ ? value_->asFloat() : 0.0; }
@@ -20,7 +24,7 @@ class Field {
   const Value& value() const;
 
  private:
-  std::string name_;
+  const std::string* name_;
   const Value* value_;
 };
 
@@ -65,10 +69,20 @@ class Query {
   Field fieldByName(const std::string& name) const;
   bool hasField(const std::string& name) const;
 
+  // Positions of a caller's list of fields in the current result set (-1: missing),
+  // worked out by `find` once per result set; `key` tells the caller's lists apart.
+  using PositionsKey = std::pair<const void*, const void*>;
+  const std::vector<int>& positions(PositionsKey key, const std::function<std::vector<int>()>& find) const;
+  // The position of a field in the current result set, -1 when it has none.
+  int position(const std::string& name) const { return active_ ? columnIndex(name) : -1; }
+  // The value at a position of the current row; NULL after the last row.
+  const Value& valueAt(int position) const;
+
   // Runs the SQL text as a batch without a result set, in the caller's transaction if any.
   void execute();
 
  private:
+  // Each name asked for is looked up once per result set.
   int columnIndex(const std::string& name) const;
 
   Connection* connection_ = nullptr;
@@ -76,6 +90,8 @@ class Query {
   std::vector<std::string> sql_;
   Params params_;
   ResultSet rows_;
+  mutable std::unordered_map<std::string, int> columnsByName_;  // as the caller wrote them
+  mutable std::vector<std::pair<PositionsKey, std::vector<int>>> positions_;
   std::size_t row_ = 0;
   bool active_ = false;
 };

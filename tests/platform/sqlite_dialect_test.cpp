@@ -412,6 +412,101 @@ TEST_F(SqliteDialect, TheSuitesReadShapesRun) {
             "A,B,D");
 }
 
+// Statements of one shape share one prepared form with their texts bound as values:
+// each row still gets its own values, whatever characters they hold.
+TEST_F(SqliteDialect, StatementsOfOneShapeKeepTheirOwnValues) {
+  const std::vector<std::string> descriptions = {"plain", "it''s", "two\nlines", "", "caf\xC3\xA9 ;", "?1 :co @x"};
+  for (std::size_t i = 0; i < descriptions.size(); ++i)
+    connection.executeInTransaction("INSERT INTO Stock ( [CO], [StockCode], [Description], [Price], [Units] ) "
+                                    "VALUES ( '01', N'S" + std::to_string(i) + "', '" + descriptions[i] + "', '" +
+                                    std::to_string(i) + ".5', '" + std::to_string(i) + "' ) ;");
+  const auto rows = connection.select("SELECT StockCode, Description, Price, Units FROM Stock ORDER BY RecID");
+  ASSERT_EQ(rows.rows.size(), descriptions.size());
+  EXPECT_EQ(rows.rows[1][1], Value("it's"));
+  EXPECT_EQ(rows.rows[2][1], Value("two\nlines"));
+  EXPECT_EQ(rows.rows[3][1], Value(""));
+  EXPECT_EQ(rows.rows[4][1], Value("caf\xC3\xA9 ;"));
+  EXPECT_EQ(rows.rows[5][1], Value("?1 :co @x"));
+  EXPECT_EQ(rows.rows[5][0], Value("S5"));
+  EXPECT_EQ(rows.rows[5][2], Value(5.5));
+  EXPECT_EQ(rows.rows[5][3], Value(std::int64_t{5}));
+
+  // Updates, deletes, IF EXISTS tests and reads of one shape, one after the other.
+  for (const char* code : {"S1", "s2 ", "S9"})
+    connection.executeInTransaction(std::string("IF EXISTS ( SELECT RecID FROM Stock WHERE StockCode = '") + code +
+                                    "' ) UPDATE Stock SET Units = Units + '10' WHERE StockCode = '" + code +
+                                    "' ELSE INSERT INTO Stock ( [StockCode], [Units] ) VALUES ( '" + code +
+                                    "', '99' ) ;");
+  connection.executeInTransaction("DELETE FROM Stock WHERE StockCode = 'S0' ;\nDELETE FROM Stock WHERE StockCode = 'S3' ;");
+  for (const char* code : {"S1", "S2", "S9", "S0"})
+    EXPECT_EQ(column(std::string("SELECT Units FROM Stock WHERE StockCode = '") + code + "'", "Units"),
+              std::string(code) == "S1" ? "11" : std::string(code) == "S2" ? "12" : std::string(code) == "S9" ? "99" : "");
+  EXPECT_EQ(column("SELECT StockCode FROM Stock WHERE Units <> :u ORDER BY RecID", "StockCode", {{"u", Value(4)}}),
+            "S1,S2,S5,S9");
+}
+
+// A literal that names something (a result column, a table, an alias) or is part of
+// a blob stays in the text.
+TEST_F(SqliteDialect, LiteralsThatNameThingsStayInTheText) {
+  connection.executeInTransaction("INSERT INTO 'Stock' ( [StockCode], [Description] ) VALUES ( x'41', 'one' ) ;\n"
+                                  "INSERT INTO Stock ( [StockCode], [Description] ) SELECT 'B', 'two' ;");
+  const auto rows = connection.select("SELECT 'abc', 'x' AS [Named], StockCode AS 'Code', * FROM (SELECT 'lit') "
+                                      "JOIN Stock WHERE Description = 'one'");
+  ASSERT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(rows.columns[0], "'abc'");
+  EXPECT_EQ(rows.columns[1], "Named");
+  EXPECT_EQ(rows.columns[2], "Code");
+  EXPECT_EQ(rows.columns[3], "'lit'");
+  EXPECT_EQ(rows.rows[0][2], Value("A"));
+  EXPECT_EQ(column("SELECT StockCode FROM Stock WHERE StockCode = ( SELECT 'b' FROM Stock WHERE Description = 'two' )"),
+            "B");
+}
+
+// A kept statement follows changes of its table, and a failed one leaves nothing behind.
+TEST_F(SqliteDialect, KeptStatementsFollowTheSchema) {
+  const std::string insert = "INSERT INTO Txans ( [CO], [StockCode] ) VALUES ( '01', 'A' ) ;";
+  connection.executeInTransaction(insert);
+  connection.executeInTransaction("ALTER TABLE Txans ADD [Extra] TEXT COLLATE QVNTEXT DEFAULT 'new' ;");
+  connection.executeInTransaction(insert);
+  EXPECT_EQ(column("SELECT Extra FROM Txans ORDER BY RecID", "Extra"), "new,new");
+  connection.executeInTransaction(
+      "DROP TABLE Txans ;\nCREATE TABLE Txans ( [RecID] INTEGER PRIMARY KEY, [CO] TEXT, [StockCode] INTEGER ) ;");
+  connection.executeInTransaction(insert);
+  EXPECT_EQ(column("SELECT StockCode FROM Txans"), "A");
+  connection.executeInTransaction("DROP TABLE Txans ;");
+  EXPECT_THROW(connection.executeInTransaction(insert), SqlError);
+  connection.executeInTransaction("CREATE TABLE Txans ( [CO] TEXT, [StockCode] TEXT ) ;");
+  connection.executeInTransaction(insert);
+  EXPECT_EQ(column("SELECT StockCode FROM Txans"), "A");
+}
+
+// More texts than SQLite takes parameters: the rest stay literals in the text.
+TEST_F(SqliteDialect, AStatementWithVeryManyLiteralsRuns) {
+  std::string insert = "INSERT INTO Txans ( [CO], [StockCode], [TxTp] ) VALUES ";
+  for (int i = 0; i < 500; ++i)
+    insert += std::string(i ? "," : "") + "( '01', 'S" + std::to_string(i) + "', 'T' )";
+  connection.executeInTransaction(insert + " ;");
+  EXPECT_EQ(column("SELECT COUNT(*) AS N FROM Txans WHERE TxTp = 't'", "N"), "500");
+  EXPECT_EQ(column("SELECT StockCode FROM Txans WHERE RecID IN ( 1, 333, 500 ) ORDER BY RecID"), "S0,S332,S499");
+}
+
+// Plain ASCII is compared without decoding: a common ASCII start, in any case, must
+// not change how the rest compares, and blanks at the end never count.
+TEST(TextCollation, AnAsciiStartLeavesTheRestToCompare) {
+  const std::vector<std::string> texts = {"", "a", "B", "[", "\x01", "\xC3\xA9", "\xC3\x89x", "\xFF", "ab"};
+  const auto sign = [](int r) { return (r > 0) - (r < 0); };
+  for (const auto& x : texts)
+    for (const auto& y : texts) {
+      SCOPED_TRACE(x + " | " + y);
+      const int plain = sign(db::sqlite::compareText(x, y));
+      EXPECT_EQ(sign(db::sqlite::compareText("Stock" + x, "sTOCK" + y)), plain);
+      EXPECT_EQ(sign(db::sqlite::compareText(x + "  ", y)), plain);
+      EXPECT_EQ(sign(db::sqlite::compareText(y, x)), -plain);
+    }
+  EXPECT_LT(db::sqlite::compareText("abc", "abc\xC3\xA9"), 0);
+  EXPECT_GT(db::sqlite::compareText("ab", "AB\x01"), 0);
+}
+
 TEST_F(SqliteDialect, TheSuitesSchemaLoads) {
   makeDatabase(dir_.path(), "CMN", {"common.sql"});
   makeDatabase(dir_.path(), "HO", {"store.sql", "headoffice.sql"});

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "platform/db/sql_error.h"
 #include "platform/db/sqlite/text_collation.h"
@@ -59,6 +60,60 @@ struct StatementFinalizer {
 };
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+// Prepared statements kept by their text, so that the next statement of a shape the
+// service writes row after row skips SQLite's parser. The least recently used one
+// goes when the cache is full.
+class StatementCache {
+ public:
+  static constexpr std::size_t kCapacity = 48;
+
+  struct Kept {
+    sqlite3_stmt* statement = nullptr;
+    bool markersInPlace = false;
+  };
+  Kept find(const std::string& sql) {
+    const auto it = entries_.find(sql);
+    if (it == entries_.end()) return {};
+    it->second.lastUse = ++clock_;
+    return {it->second.statement.get(), it->second.markersInPlace};
+  }
+  void add(const std::string& sql, StatementPtr statement, bool markersInPlace) {
+    if (entries_.size() >= kCapacity) {
+      auto oldest = entries_.begin();
+      for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+      entries_.erase(oldest);
+    }
+    entries_[sql] = {std::move(statement), ++clock_, markersInPlace};
+  }
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    StatementPtr statement;
+    std::uint64_t lastUse = 0;
+    bool markersInPlace = false;
+  };
+  std::unordered_map<std::string, Entry> entries_;
+  std::uint64_t clock_ = 0;
+};
+
+// A kept statement goes back to the cache reset, with nothing bound, however its run ends.
+struct ResetOnExit {
+  sqlite3_stmt* statement;
+  ~ResetOnExit() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+};
+
+bool onlyBlanks(const char* text, const char* end) {
+  for (; text < end; ++text)
+    if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n' && *text != '\f' && *text != '\v')
+      return false;
+  return true;
+}
+
 int collateText(void*, int lengthA, const void* a, int lengthB, const void* b) {
   return sqlite::compareText(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(lengthA)),
                              std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lengthB)));
@@ -101,21 +156,44 @@ Value columnValue(sqlite3_stmt* stmt, int column) {
 struct SqliteBackend::Impl {
   sqlite3* db = nullptr;
   int spid = 0;
+  StatementCache cache;
 
   [[noreturn]] void fail() const { throw SqlError(sqlite3_errmsg(db)); }
 
   sqlite::TranslateContext context() const { return {os::formatTimestamp(os::now()), spid}; }
 
-  void bind(sqlite3_stmt* stmt, const PlainStatement& statement, const Params& params) const {
+  // Whether every marker of a prepared statement is one the translation wrote, each
+  // ?i in its own place i with no gap: then parameter i needs no look-up by name.
+  static bool markersInPlace(sqlite3_stmt* stmt, const PlainStatement& statement) {
     const int count = sqlite3_bind_parameter_count(stmt);
+    if (count < 0 || static_cast<std::size_t>(count) > statement.paramNames.size()) return false;
     for (int i = 1; i <= count; ++i) {
       const char* marker = sqlite3_bind_parameter_name(stmt, i);
-      if (!marker) continue;  // a gap in ?1, ?2 ...: nothing refers to it
-      char* end = nullptr;
-      const unsigned long index = marker[0] == '?' ? std::strtoul(marker + 1, &end, 10) : 0;
-      if (index < 1 || index > statement.paramNames.size())
-        throw SqlError(std::string("Unknown parameter ") + marker);
+      if (!marker || marker != "?" + std::to_string(i)) return false;
+    }
+    return true;
+  }
+
+  void bind(sqlite3_stmt* stmt, const PlainStatement& statement, const Params& params,
+            bool inPlace = false) const {
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+      unsigned long index = static_cast<unsigned long>(i);
+      if (!inPlace) {
+        const char* marker = sqlite3_bind_parameter_name(stmt, i);
+        if (!marker) continue;  // a gap in ?1, ?2 ...: nothing refers to it
+        char* end = nullptr;
+        index = marker[0] == '?' ? std::strtoul(marker + 1, &end, 10) : 0;
+        if (index < 1 || index > statement.paramNames.size())
+          throw SqlError(std::string("Unknown parameter ") + marker);
+      }
       const std::string& name = statement.paramNames[index - 1];
+      if (name.empty()) {  // a literal lifted out of the text
+        const std::string& text = statement.literals[index - 1];
+        if (sqlite3_bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) != SQLITE_OK)
+          fail();
+        continue;
+      }
       const Value* value = nullptr;
       for (const auto& p : params)
         if (os::equalsIgnoringCase(p.first, name)) value = &p.second;
@@ -135,11 +213,61 @@ struct SqliteBackend::Impl {
     }
   }
 
-  // Runs one translated statement. Rows go to `out` when it still has no result set;
+  // Steps one prepared statement. Rows go to `out` when it still has no result set;
   // with `firstRowOnly` it stops at the first row. Returns whether any row came back.
+  bool step(sqlite3_stmt* stmt, ResultSet* out, bool firstRowOnly) {
+    const int columns = sqlite3_column_count(stmt);
+    const bool collect = out && out->columns.empty() && columns > 0;
+    if (collect) {
+      for (int c = 0; c < columns; ++c) {
+        const char* name = sqlite3_column_name(stmt, c);
+        out->columns.emplace_back(name ? name : "");
+      }
+    }
+    bool anyRow = false;
+    for (;;) {
+      const int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) fail();
+      anyRow = true;
+      if (firstRowOnly) return true;
+      if (collect) {
+        std::vector<Value> row;
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) row.push_back(columnValue(stmt, c));
+        out->rows.push_back(std::move(row));
+      }
+    }
+    return anyRow;
+  }
+
+  // Runs one translated statement (see step). A reusable one is taken from the cache
+  // or prepared and kept; the text SQLite may still find several statements in is
+  // prepared and run piece by piece.
   bool run(const PlainStatement& statement, const Params& params, ResultSet* out, bool firstRowOnly = false) {
     const char* sql = statement.sql.c_str();
     const char* const end = sql + statement.sql.size();
+    if (statement.reusable) {
+      auto [kept, inPlace] = cache.find(statement.sql);
+      if (!kept) {
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(db, sql, static_cast<int>(end - sql), SQLITE_PREPARE_PERSISTENT, &raw, &tail) !=
+            SQLITE_OK)
+          fail();
+        StatementPtr prepared(raw);
+        if (prepared && onlyBlanks(tail, end)) {
+          kept = prepared.get();
+          inPlace = markersInPlace(kept, statement);
+          cache.add(statement.sql, std::move(prepared), inPlace);
+        }
+      }
+      if (kept) {
+        ResetOnExit reset{kept};
+        bind(kept, statement, params, inPlace);
+        return step(kept, out, firstRowOnly);
+      }
+    }
     bool anyRow = false;
     while (sql < end) {
       sqlite3_stmt* raw = nullptr;
@@ -149,26 +277,9 @@ struct SqliteBackend::Impl {
       sql = tail;
       if (!stmt) continue;  // nothing but blanks left
       bind(stmt.get(), statement, params);
-      const int columns = sqlite3_column_count(stmt.get());
-      const bool collect = out && out->columns.empty() && columns > 0;
-      if (collect) {
-        for (int c = 0; c < columns; ++c) {
-          const char* name = sqlite3_column_name(stmt.get(), c);
-          out->columns.emplace_back(name ? name : "");
-        }
-      }
-      for (;;) {
-        const int rc = sqlite3_step(stmt.get());
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) fail();
+      if (step(stmt.get(), out, firstRowOnly)) {
         anyRow = true;
         if (firstRowOnly) return true;
-        if (collect) {
-          std::vector<Value> row;
-          row.reserve(static_cast<std::size_t>(columns));
-          for (int c = 0; c < columns; ++c) row.push_back(columnValue(stmt.get(), c));
-          out->rows.push_back(std::move(row));
-        }
       }
     }
     return anyRow;
@@ -229,6 +340,7 @@ void SqliteBackend::open(const ConnectParams& params) {
 
 void SqliteBackend::close() noexcept {
   if (!impl_->db) return;
+  impl_->cache.clear();
   sqlite3_close_v2(impl_->db);
   impl_->db = nullptr;
   SpidRegistry::instance().release(impl_->spid);

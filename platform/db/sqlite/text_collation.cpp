@@ -55,6 +55,17 @@ int compareText(std::string_view a, std::string_view b) {
   // The shorter text counts as padded with blanks, as the servers compare.
   std::size_t i = 0;
   std::size_t j = 0;
+  // Plain ASCII on both sides, the usual case, needs no decoding.
+  while (i < a.size() && j < b.size()) {
+    auto x = static_cast<unsigned char>(a[i]);
+    auto y = static_cast<unsigned char>(b[j]);
+    if ((x | y) >= 0x80) break;
+    if (x >= 'A' && x <= 'Z') x += 32;
+    if (y >= 'A' && y <= 'Z') y += 32;
+    if (x != y) return x < y ? -1 : 1;
+    ++i;
+    ++j;
+  }
   while (i < a.size() || j < b.size()) {
     const std::uint32_t x = i < a.size() ? nextFolded(a, i) : ' ';
     const std::uint32_t y = j < b.size() ? nextFolded(b, j) : ' ';

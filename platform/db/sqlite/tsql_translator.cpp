@@ -60,17 +60,71 @@ std::string quoteLiteral(std::string_view text) {
   return out;
 }
 
-// A statement without IF: dialect forms rewritten, parameters numbered.
-PlainStatement translatePlain(Tokens tokens, const TranslateContext& context) {
+// Where text literals become parameters: nowhere (definitions: a DEFAULT takes no
+// parameter), everywhere (UPDATE, DELETE, the test of an IF), from the top-level
+// VALUES or SELECT of an INSERT on (before it are the names), or from the top-level
+// FROM of a SELECT on (before it, a literal names its column).
+enum class Lift { None, All, AfterValues, AfterFrom };
+
+// Whether a literal after `previous` stands where a value goes. Anywhere else (after
+// AS, FROM, INTO, or the X of a blob) SQLite may take it for a name.
+bool isValuePosition(const Token* previous) {
+  if (!previous) return false;
+  if (previous->kind == TokenKind::Symbol) {
+    static constexpr std::string_view kOperators = "=<>,(+-*/%|&~!";
+    return kOperators.find(previous->text.front()) != std::string_view::npos;
+  }
+  if (previous->kind != TokenKind::Word) return false;
+  for (std::string_view word : {"IN", "LIKE", "GLOB", "ESCAPE", "BETWEEN", "AND", "OR", "NOT", "IS", "CASE",
+                                "WHEN", "THEN", "ELSE", "VALUES", "SELECT", "DISTINCT", "WHERE", "HAVING", "ON"})
+    if (iequals(previous->text, word)) return true;
+  return false;
+}
+
+// Above SQLite's oldest limit on parameter numbers the rest stay in the text.
+constexpr std::size_t kMaxMarkers = 999;
+
+std::string unquoteLiteral(std::string_view quoted) {
+  if (quoted.front() != '\'') quoted.remove_prefix(1);  // N'..'
+  quoted = quoted.substr(1, quoted.size() - 2);
+  std::string text;
+  text.reserve(quoted.size());
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    text += quoted[i];
+    if (quoted[i] == '\'' && i + 1 < quoted.size() && quoted[i + 1] == '\'') ++i;
+  }
+  return text;
+}
+
+// The marker ?n for parameter slot n-1, appended to the text.
+void appendMarker(std::string& sql, std::size_t index) {
+  sql += '?';
+  sql += std::to_string(index + 1);
+}
+
+// A statement without IF: dialect forms rewritten, parameters numbered. Works in one
+// pass over the tokens, so its cost grows with the statement's length only.
+PlainStatement translatePlain(Tokens tokens, const TranslateContext& context, Lift lift) {
   PlainStatement result;
+  std::size_t length = 0;
+  for (const Token& t : tokens) length += t.text.size();
+  result.sql.reserve(length + 16);
   // One level per open parenthesis: a TOP found at a level becomes the LIMIT at the
-  // end of that level, which is where SQLite wants it (after ORDER BY).
+  // end of that level, which is where SQLite wants it (after ORDER BY). A level that
+  // is a SELECT lifts its literals from its FROM on; any other level as its parent.
   struct Level {
     std::string limit;
     bool selectSeen = false;
+    bool isSelect = false;
+    bool lifting = false;
   };
   std::vector<Level> levels(1);
+  levels.front().isSelect = lift == Lift::AfterFrom;
+  levels.front().lifting = lift == Lift::All;
   const Token* previous = nullptr;  // last significant token written
+  const auto liftHere = [&] {
+    return levels.back().lifting && isValuePosition(previous) && result.paramNames.size() < kMaxMarkers;
+  };
 
   auto closeLevel = [&](Level& level) {
     if (!level.limit.empty()) result.sql += " LIMIT " + level.limit;
@@ -87,14 +141,23 @@ PlainStatement translatePlain(Tokens tokens, const TranslateContext& context) {
         result.sql += ' ';
         continue;
       case TokenKind::String:
-        result.sql += (t.text.front() == '\'') ? t.text : t.text.substr(1);  // N'..' is '..'
+        if (liftHere()) {
+          appendMarker(result.sql, result.paramNames.size());
+          result.paramNames.emplace_back();
+          result.literals.push_back(unquoteLiteral(t.text));
+        } else {
+          result.sql += (t.text.front() == '\'') ? t.text : t.text.substr(1);  // N'..' is '..'
+        }
         break;
       case TokenKind::Parameter: {
         const std::string_view name = t.text.substr(1);
         std::size_t index = 0;
         while (index < result.paramNames.size() && !iequals(result.paramNames[index], name)) ++index;
-        if (index == result.paramNames.size()) result.paramNames.emplace_back(name);
-        result.sql += "?" + std::to_string(index + 1);
+        if (index == result.paramNames.size()) {
+          result.paramNames.emplace_back(name);
+          result.literals.emplace_back();
+        }
+        appendMarker(result.sql, index);
         break;
       }
       case TokenKind::Variable:
@@ -107,7 +170,11 @@ PlainStatement translatePlain(Tokens tokens, const TranslateContext& context) {
         // Markers are numbered here; one written by hand would bind the wrong value.
         if (isSymbol(t, '?')) throw SqlError("Parameters are written :name");
         if (isSymbol(t, '(')) {
-          levels.emplace_back();
+          Level inner;
+          const std::size_t next = nextSignificant(tokens, i + 1);
+          inner.isSelect = lift == Lift::AfterFrom && next < tokens.size() && isWord(tokens[next], "SELECT");
+          inner.lifting = !inner.isSelect && levels.back().lifting;
+          levels.push_back(std::move(inner));
         } else if (isSymbol(t, ')') && levels.size() > 1) {
           closeLevel(levels.back());
           levels.pop_back();
@@ -152,8 +219,18 @@ PlainStatement translatePlain(Tokens tokens, const TranslateContext& context) {
             throw SqlError("TOP on one SELECT of a UNION is not supported by the embedded engine");
           levels.back().selectSeen = true;
         } else if (isWord(t, "current_timestamp")) {
-          result.sql += quoteLiteral(context.timestamp);
+          if (liftHere()) {
+            appendMarker(result.sql, result.paramNames.size());
+            result.paramNames.emplace_back();
+            result.literals.push_back(context.timestamp);
+          } else {
+            result.sql += quoteLiteral(context.timestamp);
+          }
           break;
+        } else if (levels.back().isSelect && isWord(t, "FROM")) {
+          levels.back().lifting = true;
+        } else if (lift == Lift::AfterValues && levels.size() == 1 && (isWord(t, "VALUES") || isWord(t, "SELECT"))) {
+          levels.back().lifting = true;
         }
         result.sql += t.text;
         break;
@@ -210,7 +287,9 @@ Statement translateConditional(Tokens tokens, std::size_t ifAt, const TranslateC
   if (open >= tokens.size() || !isSymbol(tokens[open], '('))
     throw SqlError("IF EXISTS must be followed by (");
   const std::size_t close = matchingClose(tokens, open);
-  s.test = translatePlain(tokens.subspan(open + 1, close - open - 1), context);
+  // The test's rows are only counted: none of its literals names anything.
+  s.test = translatePlain(tokens.subspan(open + 1, close - open - 1), context, Lift::All);
+  s.test.reusable = true;
 
   const Tokens rest = tokens.subspan(close + 1);
   const std::size_t elseAt = findElse(rest);
@@ -231,8 +310,24 @@ Statement translateConditional(Tokens tokens, std::size_t ifAt, const TranslateC
 Statement translate(Tokens tokens, const TranslateContext& context) {
   const std::size_t first = nextSignificant(tokens, 0);
   if (first < tokens.size() && isWord(tokens[first], "IF")) return translateConditional(tokens, first, context);
+  Lift lift = Lift::None;
+  bool reusable = false;
+  if (first < tokens.size()) {
+    const Token& verb = tokens[first];
+    if (isWord(verb, "INSERT")) {
+      lift = Lift::AfterValues;
+      reusable = true;
+    } else if (isWord(verb, "UPDATE") || isWord(verb, "DELETE")) {
+      lift = Lift::All;
+      reusable = true;
+    } else if (isWord(verb, "SELECT")) {
+      lift = Lift::AfterFrom;
+      reusable = true;
+    }
+  }
   Statement s;
-  s.plain = translatePlain(tokens, context);
+  s.plain = translatePlain(tokens, context, lift);
+  s.plain.reusable = reusable;
   return s;
 }
 
@@ -240,6 +335,7 @@ Statement translate(Tokens tokens, const TranslateContext& context) {
 
 std::vector<Token> tokenize(std::string_view sql) {
   std::vector<Token> tokens;
+  tokens.reserve(sql.size() / 2 + 16);  // the service's statements run about one token in two or three characters
   std::size_t i = 0;
   if (sql.substr(0, 3) == "\xEF\xBB\xBF") {  // a byte-order mark from a file saved on Windows
     tokens.push_back({TokenKind::Space, sql.substr(0, 3)});
@@ -301,20 +397,27 @@ std::vector<Token> tokenize(std::string_view sql) {
   return tokens;
 }
 
+namespace {
+
+// The statements of a batch as views into its tokens, without copying them.
+std::vector<Tokens> statementSpans(const std::vector<Token>& tokens) {
+  std::vector<Tokens> statements;
+  const Tokens all(tokens);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= all.size(); ++i) {
+    if (i < all.size() && !isSymbol(all[i], ';')) continue;
+    const Tokens statement = all.subspan(start, i - start);
+    if (hasSignificant(statement)) statements.push_back(statement);
+    start = i + 1;
+  }
+  return statements;
+}
+
+}  // namespace
+
 std::vector<std::vector<Token>> splitStatements(const std::vector<Token>& tokens) {
   std::vector<std::vector<Token>> statements;
-  std::vector<Token> current;
-  auto flush = [&] {
-    if (hasSignificant(current)) statements.push_back(std::move(current));
-    current.clear();
-  };
-  for (const Token& t : tokens) {
-    if (isSymbol(t, ';'))
-      flush();
-    else
-      current.push_back(t);
-  }
-  flush();
+  for (const Tokens statement : statementSpans(tokens)) statements.emplace_back(statement.begin(), statement.end());
   return statements;
 }
 
@@ -323,8 +426,9 @@ Statement translateStatement(const std::vector<Token>& tokens, const TranslateCo
 }
 
 std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context) {
+  const std::vector<Token> tokens = tokenize(sql);
   std::vector<Statement> out;
-  for (const auto& statement : splitStatements(tokenize(sql))) out.push_back(translateStatement(statement, context));
+  for (const Tokens statement : statementSpans(tokens)) out.push_back(translate(statement, context));
   return out;
 }
 

@@ -42,10 +42,17 @@ struct TranslateContext {
 };
 
 // One statement SQLite can prepare: parameters are written ?1, ?2 ... and
-// paramNames[i] is the name (without colon) that ?(i+1) stands for.
+// paramNames[i] is the name (without colon) that ?(i+1) stands for. Text literals
+// whose place holds no name of the result are lifted out as parameters too, so that
+// statements of one shape share one prepared form: for them paramNames[i] is empty
+// and literals[i] holds the text (quotes removed).
 struct PlainStatement {
   std::string sql;
   std::vector<std::string> paramNames;
+  std::vector<std::string> literals;
+  // INSERT, UPDATE, DELETE or SELECT: worth keeping prepared for the next statement
+  // of its shape.
+  bool reusable = false;
 };
 
 // IF [NOT] EXISTS ( <select> ) <statement> [ELSE <statement>] becomes a test and two
