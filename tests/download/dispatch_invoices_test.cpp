@@ -103,6 +103,7 @@ TEST_F(DispatchInvoicesTest, AStoreDocumentOfTheSameNumberUnderAnotherAccountIsR
 }
 
 TEST_F(DispatchInvoicesTest, AFailedLookUpIsShownAndTheWriteStillTries) {
+  execSql(store(), "DROP INDEX IX_DOCHeader_2 ;");
   execSql(store(), "ALTER TABLE DOCHeader DROP COLUMN SourceBranch ;");
 
   EXPECT_FALSE(shq_DSPINV_Process());

@@ -347,7 +347,8 @@ TEST_F(LedgerUploadsTest, DriverRoutesEveryCode) {
   sbr_ReadSvrTrig();
   // Every code reached its module: the adds and journals find no source row, the
   // deletes succeed; none stays unhandled.
-  EXPECT_EQ(rows(store(), "SELECT group_concat(Status, '') FROM SvrTrig"), "229229229222");
+  EXPECT_EQ(rows(store(), "SELECT group_concat(Status, '') FROM (SELECT Status FROM SvrTrig ORDER BY RecID)"),
+            "229229229222");
   EXPECT_EQ(rows(store(), "SELECT COUNT(*) FROM SvrTrig WHERE ReturnMsg LIKE '%NOT Handled%'"), "0");
 }
 
