@@ -132,6 +132,7 @@ TEST(OdbcConnectString, FreeTdsGetsServerPortProtocolVersionAndUtf8ForEachHostFo
       {"HQ-SQL01\\QVN", {{"SERVER", "HQ-SQL01\\QVN"}}},
       {"HQ-SQL01\\QVN,1500", {{"SERVER", "HQ-SQL01"}, {"PORT", "1500"}}},
   };
+  ScopedEnv queryTimeout("QVN_ODBC_QUERY_TIMEOUT", nullptr);
   for (const std::string driver : {"FreeTDS", "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(driver + " " + c.host);
@@ -140,7 +141,8 @@ TEST(OdbcConnectString, FreeTdsGetsServerPortProtocolVersionAndUtf8ForEachHostFo
       Attributes expected = {{"DRIVER", driver}};
       expected.insert(expected.end(), c.server.begin(), c.server.end());
       expected.insert(expected.end(), {{"DATABASE", "QVNSTORE"}, {"UID", "qvn"}, {"PWD", "pw"},
-                                       {"TDS_Version", "7.4"}, {"ClientCharset", "UTF-8"}});
+                                       {"TDS_Version", "7.4"}, {"Timeout", "120"},
+                                       {"ClientCharset", "UTF-8"}});
       EXPECT_EQ(parseAttributes(buildOdbcConnectString(driver, params)), expected);
     }
   }
@@ -484,6 +486,117 @@ INSTANTIATE_TEST_SUITE_P(Odbc, BackendContract,
                          ::testing::Values(test::BackendContractParam{"OdbcSQLite3",
                                                                       makeOdbcContractDatabase}),
                          test::backendContractName);
+
+}  // namespace
+}  // namespace qvn::db
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace qvn::db {
+namespace {
+
+// A server that completes the TDS log-in (pre-login without encryption, then a login
+// acknowledgement) and then never answers again: a server that stopped mid-session.
+class StallingTdsServer {
+ public:
+  StallingTdsServer() {
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~StallingTdsServer() {
+    ::shutdown(listener_.fd(), SHUT_RDWR);
+    if (const int client = client_; client >= 0) ::shutdown(client, SHUT_RDWR);
+    thread_.join();
+    if (client_ >= 0) ::close(client_);
+  }
+  int port() const { return listener_.port(); }
+
+ private:
+  static bool readAll(int fd, unsigned char* data, std::size_t size) {
+    while (size > 0) {
+      const ssize_t n = ::recv(fd, data, size, 0);
+      if (n <= 0) return false;
+      data += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  // Reads one whole message (every packet up to the one marked last).
+  static bool readMessage(int fd) {
+    for (;;) {
+      unsigned char header[8];
+      if (!readAll(fd, header, sizeof header)) return false;
+      const std::size_t length = (header[2] << 8) | header[3];
+      if (length < 8) return false;
+      std::vector<unsigned char> body(length - 8);
+      if (!readAll(fd, body.data(), body.size())) return false;
+      if (header[1] & 0x01) return true;
+    }
+  }
+  static void sendReply(int fd, const std::vector<unsigned char>& payload) {
+    std::vector<unsigned char> packet = {0x04, 0x01, 0, 0, 0, 0, 1, 0};
+    const std::size_t length = payload.size() + 8;
+    packet[2] = static_cast<unsigned char>(length >> 8);
+    packet[3] = static_cast<unsigned char>(length & 0xFF);
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    ::send(fd, packet.data(), packet.size(), MSG_NOSIGNAL);
+  }
+
+  void serve() {
+    client_ = ::accept(listener_.fd(), nullptr, nullptr);
+    if (client_ < 0 || !readMessage(client_)) return;
+    // Pre-login: version, then "encryption not supported".
+    sendReply(client_, {0x00, 0x00, 0x0B, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00, 0x01, 0xFF,
+                        0x0F, 0x00, 0x07, 0xD0, 0x00, 0x00, 0x02});
+    if (!readMessage(client_)) return;
+    // LOGINACK (TDS 7.4, program "S") and DONE.
+    std::vector<unsigned char> ack = {0x01, 0x74, 0x00, 0x00, 0x04, 0x01, 'S', 0x00, 0x0F, 0x00, 0x07, 0xD0};
+    std::vector<unsigned char> reply = {0xAD, static_cast<unsigned char>(ack.size()), 0x00};
+    reply.insert(reply.end(), ack.begin(), ack.end());
+    const std::vector<unsigned char> done = {0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    reply.insert(reply.end(), done.begin(), done.end());
+    sendReply(client_, reply);
+    // From here on nothing is read or written until the test ends.
+    unsigned char sink[4096];
+    while (::recv(client_, sink, sizeof sink, 0) > 0) {
+    }
+  }
+
+  test::SilentListener listener_;
+  std::atomic<int> client_{-1};
+  std::thread thread_;
+};
+
+TEST_F(OdbcBackendTest, AStatementOnAServerThatStoppedAnsweringTimesOutAndIsNotRetried) {
+  const std::string driver = test::freeTdsDriver();
+  if (driver.empty()) GTEST_SKIP() << "FreeTDS not installed";
+  ScopedEnv env("QVN_ODBC_DRIVER", driver.c_str());
+  StallingTdsServer server;
+  ConnectParams p;
+  p.host = "127.0.0.1," + std::to_string(server.port());
+  p.database = "QVNSTORE";
+  p.user = "qvn";
+  p.password = "pw";
+  p.loginTimeoutSeconds = 2;
+  p.queryTimeoutSeconds = 1;
+  // The server answers nothing after the log-in: not even the switch into a
+  // transaction, which is what times out here.
+  Connection connection("stalled");
+  connection.setLocalFailover(true);
+  connection.connect(p);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    connection.executeInTransaction("UPDATE T SET A = '1' ;");
+    FAIL() << "the statement ended";
+  } catch (const SqlError& e) {
+    EXPECT_TRUE(e.timedOut()) << e.what();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+  EXPECT_FALSE(connection.connected());
+}
 
 }  // namespace
 }  // namespace qvn::db

@@ -122,6 +122,9 @@ std::string buildOdbcConnectString(const std::string& driver, const ConnectParam
   appendAttribute(out, "PWD", params.password, plain, driver);
   if (freeTds) {
     appendAttribute(out, "TDS_Version", odbcTdsVersion(), plain, driver);
+    // FreeTDS's own limit on every wait for the server, also the commands it sends by
+    // itself (transaction mode, commit, rollback), which no statement time-out covers.
+    appendAttribute(out, "Timeout", std::to_string(odbcQueryTimeoutSeconds(params)), plain, driver);
     // FreeTDS otherwise converts texts to the character set of its own configuration;
     // the program works in UTF-8 throughout.
     out.append("ClientCharset={UTF-8};");
