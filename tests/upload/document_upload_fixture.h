@@ -1,7 +1,6 @@
 #pragma once
-// What the document upload tests share: the upload routes, the current trigger as
-// the driver sets it, queue rows, and reads of both databases and of the batch that
-// head office refused.
+// What the document upload tests add to the upload fixture: the current trigger and
+// queue rows by document, the queue's outcomes, and the batch that head office refused.
 #include <string>
 #include <vector>
 
@@ -9,18 +8,12 @@
 #include "foundation/run_log.h"
 #include "foundation/session.h"
 #include "platform/os/program.h"
-#include "tests/support/test_env.h"
-#include "upload/upload_modules.h"
+#include "tests/upload/upload_fixture.h"
 
 namespace qvn::test {
 
-class DocumentUploadTest : public ServiceTest {
+class DocumentUploadTest : public UploadTest {
  protected:
-  void SetUp() override {
-    ServiceTest::SetUp();
-    registerUploadModules();
-  }
-
   // The current trigger as the upload driver sets it before calling a module.
   static void setTrigger(const std::string& txtp, const std::string& account, const std::string& docNo,
                          const std::string& text1 = "") {
@@ -46,16 +39,6 @@ class DocumentUploadTest : public ServiceTest {
       out.push_back(r[0].asString() + "|" + r[1].asString());
     return out;
   }
-  // Every row of a select, values in the general decimal form joined by "|", rows by ",".
-  static std::string rows(db::Connection& connection, const std::string& sql) {
-    std::string out;
-    for (const auto& r : selectRows(connection, sql).rows) {
-      if (!out.empty()) out += ',';
-      for (std::size_t i = 0; i < r.size(); ++i) out += (i ? "|" : "") + r[i].asString();
-    }
-    return out;
-  }
-  std::string ho(const std::string& sql) { return rows(headOffice(), sql); }
   // The statements of the last batch that head office refused, as its error file keeps them.
   std::vector<std::string> refusedBatch() const {
     const std::string text = os::readFile(gExePath + "SQL" + os::kPathSeparator + "SQLError-RemoteDB.TXT");
