@@ -174,6 +174,12 @@ std::string columnText(sqlite3_stmt* s, int i) {
   return t ? reinterpret_cast<const char*>(t) : "";
 }
 
+std::string numberedCode(const char* format, int i) {
+  char code[32];
+  std::snprintf(code, sizeof code, format, i);
+  return code;
+}
+
 std::string markers(std::size_t n) {
   std::string out;
   for (std::size_t i = 0; i < n; ++i) out += i ? ",?" : "?";
