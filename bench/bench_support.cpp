@@ -174,6 +174,12 @@ std::string columnText(sqlite3_stmt* s, int i) {
   return t ? reinterpret_cast<const char*>(t) : "";
 }
 
+std::string numberedCode(const char* format, int i) {
+  char code[32];
+  std::snprintf(code, sizeof code, format, i);
+  return code;
+}
+
 std::string markers(std::size_t n) {
   std::string out;
   for (std::size_t i = 0; i < n; ++i) out += i ? ",?" : "?";
@@ -250,8 +256,12 @@ int runAndReport(int argc, char** argv, const Comparison& comparison, const std:
        reporter.realTime(comparison.bare));
   line("CPU time", comparison.what, reporter.cpuTime(comparison.engine), "bare SQLite",
        reporter.cpuTime(comparison.bare));
-  for (const auto& g : growth)
+  // Real time as asked; CPU time beside it, since a busy disk alone can move the first.
+  for (const auto& g : growth) {
     line("Growth", g.what, reporter.realTime(g.larger), "on an empty store", reporter.realTime(g.smaller));
+    line("Growth", g.what + ", CPU time", reporter.cpuTime(g.larger), "on an empty store",
+         reporter.cpuTime(g.smaller));
+  }
   for (const auto* r : roundTrips)
     if (r->rows > 0)
       std::printf("Round trips - %s: %.2f reads, %.2f batches, %.2f transactions per trigger row\n",

@@ -87,6 +87,8 @@ void timePasses(benchmark::State& state, Reset reset, Pass pass) {
 
 void bindText(sqlite3_stmt* s, int i, const std::string& v);
 std::string columnText(sqlite3_stmt* s, int i);
+// A numbered code, printf-style: numberedCode("S%03d", 7) is "S007".
+std::string numberedCode(const char* format, int i);
 // "?,?,..." with n markers.
 std::string markers(std::size_t n);
 // "[A],[B],..."

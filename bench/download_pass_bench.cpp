@@ -29,11 +29,7 @@ using bench::nowTime;
 constexpr int kItems = 200;
 constexpr int kWarehouses = 3;
 constexpr int kFillerItems = 20000;
-std::string itemCode(int i) {
-  char code[16];
-  std::snprintf(code, sizeof code, "S%03d", i);
-  return code;
-}
+std::string itemCode(int i) { return bench::numberedCode("S%03d", i); }
 
 // Every stock master column filled, as a head office would hold the item.
 std::string columnValue(const SqlColumn& c, const std::string& stockCode) {
@@ -114,8 +110,7 @@ class EngineSetup {
     for (const auto& c : columns) names.emplace_back(c.name);
     store.exec("BEGIN");
     for (int i = 0; i < kFillerItems; ++i) {
-      char code[16];
-      std::snprintf(code, sizeof code, "F%05d", i);
+      const std::string code = bench::numberedCode("F%05d", i);
       auto* item = store.statement("INSERT INTO STKMaster ( " + bench::bracketed(names) + " ) VALUES ( " +
                                    bench::markers(names.size()) + ")");
       for (std::size_t c = 0; c < names.size(); ++c)

@@ -32,11 +32,7 @@ constexpr int kDocuments = 200;
 constexpr int kLines = 5;
 constexpr int kPayments = 2;
 
-std::string docNo(int i) {
-  char code[16];
-  std::snprintf(code, sizeof code, "INV%05d", i);
-  return code;
-}
+std::string docNo(int i) { return bench::numberedCode("INV%05d", i); }
 
 // The store's documents and their triggers, as the tills leave them.
 std::string documentInserts() {

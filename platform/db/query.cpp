@@ -1,5 +1,7 @@
 #include "platform/db/query.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/os/ascii_text.h"
@@ -10,6 +12,23 @@ namespace {
 const Value& nullValue() {
   static const Value v;
   return v;
+}
+
+// Whether no two names are equal without regard to case. Compares hashes of the folded
+// names: a collision only answers "maybe not", which is always safe.
+bool namesDistinct(const std::vector<std::string>& names) {
+  std::vector<std::uint64_t> hashes;
+  hashes.reserve(names.size());
+  for (const auto& name : names) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    hashes.push_back(h);
+  }
+  std::sort(hashes.begin(), hashes.end());
+  return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
 }
 
 }  // namespace
@@ -58,6 +77,8 @@ void Query::close() {
   rows_ = {};
   columnsByName_.clear();
   positions_.clear();
+  nextPosition_ = 0;
+  distinctNames_ = -1;
   row_ = 0;
 }
 
@@ -66,6 +87,17 @@ const std::vector<int>& Query::positions(PositionsKey key, const std::function<s
     if (k == key) return list;
   positions_.emplace_back(key, find());
   return positions_.back().second;
+}
+
+int Query::position(const std::string& name) const {
+  if (!active_) return -1;
+  const auto& columns = rows_.columns;
+  if (distinctNames_ < 0) distinctNames_ = namesDistinct(columns) ? 1 : 0;
+  if (distinctNames_ == 1 && nextPosition_ < columns.size() && os::equalsIgnoringCase(columns[nextPosition_], name))
+    return static_cast<int>(nextPosition_++);
+  const int found = columnIndex(name);
+  if (found >= 0) nextPosition_ = static_cast<std::size_t>(found) + 1;
+  return found;
 }
 
 const Value& Query::valueAt(int position) const {

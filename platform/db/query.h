@@ -73,8 +73,9 @@ class Query {
   // worked out by `find` once per result set; `key` tells the caller's lists apart.
   using PositionsKey = std::pair<const void*, const void*>;
   const std::vector<int>& positions(PositionsKey key, const std::function<std::vector<int>()>& find) const;
-  // The position of a field in the current result set, -1 when it has none.
-  int position(const std::string& name) const { return active_ ? columnIndex(name) : -1; }
+  // The position of a field in the current result set, -1 when it has none (the first
+  // of that name). Fields asked for in the result's own order are found without a search.
+  int position(const std::string& name) const;
   // The value at a position of the current row; NULL after the last row.
   const Value& valueAt(int position) const;
 
@@ -92,6 +93,8 @@ class Query {
   ResultSet rows_;
   mutable std::unordered_map<std::string, int> columnsByName_;  // as the caller wrote them
   mutable std::vector<std::pair<PositionsKey, std::vector<int>>> positions_;
+  mutable std::size_t nextPosition_ = 0;  // where position() looks first
+  mutable int distinctNames_ = -1;        // whether no two columns share a name; -1 unknown
   std::size_t row_ = 0;
   bool active_ = false;
 };

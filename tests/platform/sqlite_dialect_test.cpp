@@ -507,6 +507,28 @@ TEST(TextCollation, AnAsciiStartLeavesTheRestToCompare) {
   EXPECT_GT(db::sqlite::compareText("ab", "AB\x01"), 0);
 }
 
+// A query's field positions, asked in the result's order or not: with a name held
+// twice, the first column of that name, as fieldByName reads it.
+TEST_F(SqliteDialect, QueryPositionsAreThoseOfTheFirstColumnOfEachName) {
+  Query query(connection, "positions");
+  query.setSql("SELECT 1 AS A, 2 AS B, 3 AS a, 4 AS C");
+  query.open();
+  EXPECT_EQ(query.position("A"), 0);
+  EXPECT_EQ(query.position("B"), 1);
+  EXPECT_EQ(query.position("a"), 0);
+  EXPECT_EQ(query.position("C"), 3);
+  EXPECT_EQ(query.position("Nope"), -1);
+  query.setSql("SELECT 1 AS A, 2 AS B, 3 AS C");
+  query.open();
+  std::vector<int> found;
+  for (const char* name : {"a", "B", "C", "b", "A", "C"}) found.push_back(query.position(name));
+  EXPECT_EQ(found, (std::vector<int>{0, 1, 2, 1, 0, 2}));
+  EXPECT_EQ(query.valueAt(2), Value(std::int64_t{3}));
+  query.close();
+  EXPECT_EQ(query.position("A"), -1);
+  EXPECT_TRUE(query.valueAt(0).isNull());
+}
+
 TEST_F(SqliteDialect, TheSuitesSchemaLoads) {
   makeDatabase(dir_.path(), "CMN", {"common.sql"});
   makeDatabase(dir_.path(), "HO", {"store.sql", "headoffice.sql"});
