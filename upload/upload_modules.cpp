@@ -25,8 +25,7 @@
 namespace qvn {
 namespace {
 
-// One dispatch line: each of its codes matches the whole TxTp. A line without an
-// entry leaves its rows "not handled" until its module is built.
+// One dispatch line: each of its codes matches the whole TxTp.
 struct UploadLine {
   std::initializer_list<const char*> codes;
   std::function<bool()> entry;
