@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/tsql_translator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <span>
 
 #include "platform/db/sql_error.h"
@@ -99,8 +100,9 @@ std::string unquoteLiteral(std::string_view quoted) {
 
 // The marker ?n for parameter slot n-1, appended to the text.
 void appendMarker(std::string& sql, std::size_t index) {
-  sql += '?';
-  sql += std::to_string(index + 1);
+  char marker[24] = {'?'};
+  const auto written = std::to_chars(marker + 1, marker + sizeof marker, index + 1).ptr;
+  sql.append(marker, static_cast<std::size_t>(written - marker));
 }
 
 // A statement without IF: dialect forms rewritten, parameters numbered. Works in one
