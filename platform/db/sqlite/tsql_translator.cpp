@@ -1,5 +1,7 @@
 #include "platform/db/sqlite/tsql_translator.h"
 
+#include <algorithm>
+#include <charconv>
 #include <span>
 
 #include "platform/db/sql_error.h"
@@ -98,8 +100,9 @@ std::string unquoteLiteral(std::string_view quoted) {
 
 // The marker ?n for parameter slot n-1, appended to the text.
 void appendMarker(std::string& sql, std::size_t index) {
-  sql += '?';
-  sql += std::to_string(index + 1);
+  char marker[24] = {'?'};
+  const auto written = std::to_chars(marker + 1, marker + sizeof marker, index + 1).ptr;
+  sql.append(marker, static_cast<std::size_t>(written - marker));
 }
 
 // A statement without IF: dialect forms rewritten, parameters numbered. Works in one
@@ -107,8 +110,15 @@ void appendMarker(std::string& sql, std::size_t index) {
 PlainStatement translatePlain(Tokens tokens, const TranslateContext& context, Lift lift) {
   PlainStatement result;
   std::size_t length = 0;
-  for (const Token& t : tokens) length += t.text.size();
+  std::size_t markers = 0;  // at most one per literal or parameter
+  for (const Token& t : tokens) {
+    length += t.text.size();
+    if (t.kind == TokenKind::String || t.kind == TokenKind::Parameter) ++markers;
+  }
   result.sql.reserve(length + 16);
+  markers = std::min(markers + 1, kMaxMarkers);  // + 1 for a current_timestamp
+  result.paramNames.reserve(markers);
+  result.literals.reserve(markers);
   // One level per open parenthesis: a TOP found at a level becomes the LIMIT at the
   // end of that level, which is where SQLite wants it (after ORDER BY). A level that
   // is a SELECT lifts its literals from its FROM on; any other level as its parent.
@@ -335,6 +345,12 @@ Statement translate(Tokens tokens, const TranslateContext& context) {
 
 std::vector<Token> tokenize(std::string_view sql) {
   std::vector<Token> tokens;
+  tokenizeInto(sql, tokens);
+  return tokens;
+}
+
+void tokenizeInto(std::string_view sql, std::vector<Token>& tokens) {
+  tokens.clear();
   tokens.reserve(sql.size() / 2 + 16);  // the service's statements run about one token in two or three characters
   std::size_t i = 0;
   if (sql.substr(0, 3) == "\xEF\xBB\xBF") {  // a byte-order mark from a file saved on Windows
@@ -394,7 +410,6 @@ std::vector<Token> tokenize(std::string_view sql) {
       add(TokenKind::Symbol, i + 1);
     }
   }
-  return tokens;
 }
 
 namespace {
@@ -426,9 +441,18 @@ Statement translateStatement(const std::vector<Token>& tokens, const TranslateCo
 }
 
 std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context) {
-  const std::vector<Token> tokens = tokenize(sql);
+  std::vector<Token> tokens;
+  return translateBatch(sql, context, tokens);
+}
+
+std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context,
+                                      std::vector<Token>& tokens) {
+  tokenizeInto(sql, tokens);
   std::vector<Statement> out;
   for (const Tokens statement : statementSpans(tokens)) out.push_back(translate(statement, context));
+  // Room for the service's batches is kept; that of a rare huge script is given back.
+  constexpr std::size_t kKeptTokens = 1 << 16;
+  if (tokens.capacity() > kKeptTokens) std::vector<Token>().swap(tokens);
   return out;
 }
 

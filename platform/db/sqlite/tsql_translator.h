@@ -30,6 +30,8 @@ struct Token {
 
 // Throws SqlError for an unclosed literal, name or comment.
 std::vector<Token> tokenize(std::string_view sql);
+// The same into `tokens` (cleared first), whose room a caller may keep from batch to batch.
+void tokenizeInto(std::string_view sql, std::vector<Token>& tokens);
 
 // The statements of a batch, split at ";" outside literals, names and comments;
 // statements with nothing but blanks and comments are dropped.
@@ -71,5 +73,9 @@ Statement translateStatement(const std::vector<Token>& tokens, const TranslateCo
 
 // Every statement of a batch, translated.
 std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context);
+// The same with the caller's token buffer: a batch of a few ten kilobytes needs room for
+// thousands of tokens, and fresh room costs a page fault per page on first use.
+std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context,
+                                      std::vector<Token>& tokens);
 
 }  // namespace qvn::db::sqlite
