@@ -1,9 +1,8 @@
 #include "download/laybye_customers.h"
 
-#include <array>
 #include <exception>
-#include <vector>
 
+#include "core/laybye_customer.h"
 #include "core/sql_columns.h"
 #include "download/replace_rows.h"
 #include "foundation/common_dialogs.h"
@@ -15,37 +14,10 @@
 namespace qvn {
 namespace {
 
-// The customer's own values, in statement order; the ID number's name is the caller's.
-constexpr std::array<std::string_view, 13> kCustomerValues = {
-    "Name",      "Address1",  "Address2", "Address3", "Address4", "HomePhone", "WorkPhone",
-    "CellPhone", "Idno",      "DTODate",  "DTOTime",  "DTOUser",  "DTOMacID"};
-constexpr std::size_t kIdNoIndex = 8;
-
-std::vector<SqlColumn> customerColumns(std::string_view idColumn) {
-  std::vector<SqlColumn> columns;
-  for (std::string_view name : kCustomerValues) columns.push_back({name});
-  columns[kIdNoIndex].name = idColumn;
-  return columns;
-}
-
 // The customer number of the trigger being worked.
 std::string slbcCustNo;
 
 }  // namespace
-
-std::string laybyeCustomerStatement(std::string_view table, std::string_view idColumn,
-                                    const std::string& condition, const std::string& co,
-                                    const std::string& branch, const std::string& custNo,
-                                    const db::Query& source) {
-  const std::vector<SqlColumn> update = customerColumns(idColumn);
-  const std::vector<SqlColumn> insert = customerColumns("Idno");
-  const std::string tableName(table);
-  return sqlIfExists(
-      "SELECT RECID FROM " + tableName + condition,
-      "UPDATE " + tableName + " SET " + sqlUpdateList(update, source, ",") + condition,
-      sqlInsert(table, "[CO],[Branch],[Lbcustno]," + sqlColumnList(insert, ","),
-                sqlQuotedList({co, branch, custNo}, ",") + "," + sqlValueList(insert, source, ",")));
-}
 
 bool shq_LBC_Process() {
   QueryCloser closeQueries({&gData->remQuery1});
@@ -85,8 +57,8 @@ bool shq_LBC_UpdateTarget() {
   const TTriggerRecord& t = HeadOfficeTrigger;
   const std::string condition = " WHERE CO = " + sqlQuote(t.CO) + " AND LBCustNo = " +
                                 sqlQuote(slbcCustNo) + " AND Branch = " + sqlQuote(t.Branch);
-  sg_AddSQL(laybyeCustomerStatement("POSLBCUST", "IDno", condition, t.CO, t.Branch, slbcCustNo,
-                                    gData->remQuery1),
+  sg_AddSQL(laybyeCustomerStatement({"POSLBCUST", "POSLBCUST", "IDno", ","}, condition, t.CO, t.Branch,
+                                    slbcCustNo, gData->remQuery1),
             "NEW");
   if (gData->qvn_ExecSQL(1)) return true;
   HeadOfficeTrigger.ReturnMsg = "SQL Error Writing POSLBCust : " + gErrorMessage;

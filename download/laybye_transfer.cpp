@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/laybye_customer.h"
 #include "core/sql_columns.h"
 #include "download/laybye_customers.h"
 #include "download/replace_rows.h"
@@ -142,8 +143,8 @@ void shq_LBX_UpdateCustomer() {
   const TTriggerRecord& t = HeadOfficeTrigger;
   const std::string condition = " WHERE CO = " + sqlQuote(lbxCO) + " AND Branch = " +
                                 sqlQuote(t.Branch) + " AND LBCustNo = " + sqlQuote(lbxCustNo);
-  sg_AddSQL(laybyeCustomerStatement("POSLBCust", "Idno", condition, lbxCO, t.Branch, lbxCustNo,
-                                    gData->remQuery1));
+  sg_AddSQL(laybyeCustomerStatement({"POSLBCust", "POSLBCust", "Idno", ","}, condition, lbxCO, t.Branch,
+                                    lbxCustNo, gData->remQuery1));
 }
 
 bool shq_LBX_Process_Laybyes() {

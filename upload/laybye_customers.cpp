@@ -1,8 +1,6 @@
 #include "upload/laybye_customers.h"
 
-#include <array>
 #include <exception>
-#include <vector>
 
 #include "core/sql_columns.h"
 #include "core/upload_driver.h"
@@ -16,21 +14,7 @@
 namespace qvn {
 namespace {
 
-// The customer's own columns in statement order; the ID number sits between the two
-// groups, spelled by the caller in the update part.
-constexpr std::array<SqlColumn, 8> kNameAndPhones{{
-    {"Name"}, {"Address1"}, {"Address2"}, {"Address3"}, {"Address4"},
-    {"HomePhone"}, {"WorkPhone"}, {"CellPhone"}}};
-constexpr std::array<SqlColumn, 4> kStamps{{{"DTODate"}, {"DTOTime"}, {"DTOUser"}, {"DTOMacID"}}};
-constexpr std::array<SqlColumn, 3> kInsertKeys{{{"CO"}, {"Branch"}, {"Lbcustno"}}};
-
-// The customer's columns with the ID number spelled as given.
-std::vector<SqlColumn> customerColumns(std::string_view idColumn) {
-  const SqlColumn id[] = {{idColumn}};
-  return joinColumns(joinColumns(kNameAndPhones, id), kStamps);
-}
-
-constexpr LaybyeCustomerSpelling kSpelling{"POSLBCUST", "IDno"};
+constexpr LaybyeCustomerSpelling kSpelling{"POSLBCust", "POSLBCUST", "IDno", ", "};
 
 // The source query is closed however the run ends.
 struct SourceQueryClosed {
@@ -39,19 +23,8 @@ struct SourceQueryClosed {
 
 }  // namespace
 
-std::string laybyeCustomerStatement(const LaybyeCustomerSpelling& spelling,
-                                    const std::string& whereCO, const std::string& insertCO,
-                                    const std::string& branch, const std::string& custNo,
-                                    const db::Query& row) {
-  const std::string where = " WHERE CO = " + sqlQuote(whereCO) + " AND LBCustNo = " +
-                            sqlQuote(custNo) + " AND Branch = " + sqlQuote(branch);
-  const auto update = customerColumns(spelling.idColumn);
-  const auto insert = joinColumns(kInsertKeys, customerColumns("Idno"));
-  return sqlIfExists(
-      "SELECT RECID FROM POSLBCust" + where,
-      "UPDATE " + std::string(spelling.table) + " SET " + sqlUpdateList(update, row, ",") + where,
-      sqlInsert(spelling.table, sqlColumnList(insert, ", "),
-                sqlQuotedList({insertCO, branch, custNo}, ",") + "," + sqlValueList(update, row, ",")));
+std::string laybyeCustomerCondition(const std::string& co, const std::string& branch, const std::string& custNo) {
+  return " WHERE CO = " + sqlQuote(co) + " AND LBCustNo = " + sqlQuote(custNo) + " AND Branch = " + sqlQuote(branch);
 }
 
 bool sbr_LBC_Process() {
@@ -92,7 +65,8 @@ bool slbc_ReadSourceData() {
 
 bool sbr_LBC_UpdateTarget() {
   const TTriggerRecord& t = BranchTrigger;
-  sg_AddSQL(laybyeCustomerStatement(kSpelling, t.CO, t.CO, t.Branch, t.Account, gData->vQuery1));
+  sg_AddSQL(laybyeCustomerStatement(kSpelling, laybyeCustomerCondition(t.CO, t.Branch, t.Account), t.CO, t.Branch,
+                                    t.Account, gData->vQuery1));
   return true;
 }
 

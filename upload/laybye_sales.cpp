@@ -45,7 +45,7 @@ constexpr std::array<std::string_view, 25> kLineNotRead = {
     "SallyDiscIncl", "POReqQty",    "ImportRecID",  "DispatchID",    "POReqNo"};
 
 // The customer upsert as this upload spells it.
-constexpr LaybyeCustomerSpelling kCustomerSpelling{"POSLBCust", "IDNo"};
+constexpr LaybyeCustomerSpelling kCustomerSpelling{"POSLBCust", "POSLBCust", "IDNo", ", "};
 
 // The store's customer, header, lines and transactions; the customer is keyed by the
 // trigger's Account, the laybye by its DocNo.
@@ -136,9 +136,10 @@ bool slbs_Read_SourceData() {
 bool sbr_LBS_Validate_TargetData() {
   const db::Query& customer = customerRow();
   bool result = true;
-  sg_AddSQL(laybyeCustomerStatement(kCustomerSpelling, gCO, customer.fieldByName("CO").asString(),
-                                    customer.fieldByName("Branch").asString(),
-                                    customer.fieldByName("LBCustNo").asString(), customer),
+  const std::string branch = customer.fieldByName("Branch").asString();
+  const std::string custNo = customer.fieldByName("LBCustNo").asString();
+  sg_AddSQL(laybyeCustomerStatement(kCustomerSpelling, laybyeCustomerCondition(gCO, branch, custNo),
+                                    customer.fieldByName("CO").asString(), branch, custNo, customer),
             "NEW");
   if (!runUploadBatch()) result = false;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/laybye_customer.h"
 #include "download/laybye_customers.h"
 #include "download/laybye_transfer.h"
 #include "tests/download/download_test_fixture.h"
@@ -57,7 +58,8 @@ TEST_F(LaybyeTest, TheCustomerUpsertIsOneStatementKeyedByCompanyNumberAndBranch)
   ASSERT_TRUE(download::slbc_ReadSourceData());
 
   const std::string where = " WHERE CO = '01' AND LBCustNo = 'C''1' AND Branch = '001'";
-  EXPECT_EQ(laybyeCustomerStatement("POSLBCUST", "IDno", where, "01", "001", "C'1", gData->remQuery1),
+  EXPECT_EQ(laybyeCustomerStatement({"POSLBCUST", "POSLBCUST", "IDno", ","}, where, "01", "001", "C'1",
+                                    gData->remQuery1),
             "IF EXISTS ( SELECT RECID FROM POSLBCUST" + where +
                 " ) UPDATE POSLBCUST SET [Name] = 'O''Neil',[Address1] = '1 Main Rd',[Address2] = '',"
                 "[Address3] = '',[Address4] = '',[HomePhone] = '',[WorkPhone] = '',[CellPhone] = '082',"
