@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "download/document_copy.h"
 #include "foundation/data_modules.h"
 #include "foundation/run_log.h"
 #include "foundation/session.h"
@@ -33,25 +34,20 @@ std::string insertStatement(const ReplacedTable& table) {
   return sqlInsert(table.insertTable, table.columnList, values);
 }
 
-enum class ReadOutcome { Found, Empty, Failed };
-
 // Opens the query; a read error is logged, and sets its message when the texts give one.
 ReadOutcome openRows(db::Query& query, const std::string& sql, const ReadTexts& texts) {
-  prepareRead(query);
-  query.addSql(sql);
-  try {
-    query.open();
-  } catch (const std::exception& e) {
-    if (!texts.readErrorLog.empty()) sys_LogMsg(texts.readErrorLog + e.what(), 0, 0);
-    if (!texts.readErrorMessage.empty()) setReturnMsg(texts.readErrorMessage + e.what());
-    return ReadOutcome::Failed;
+  std::string reason;
+  const ReadOutcome outcome = openRead(query, sql, reason);
+  if (outcome == ReadOutcome::Failed) {
+    if (!texts.readErrorLog.empty()) sys_LogMsg(texts.readErrorLog + reason, 0, 0);
+    if (!texts.readErrorMessage.empty()) setReturnMsg(texts.readErrorMessage + reason);
   }
-  return query.isEmpty() ? ReadOutcome::Empty : ReadOutcome::Found;
+  return outcome;
 }
 
 // Whether the read holds what the caller needs; the not-found texts where it does not.
 bool reported(ReadOutcome outcome, const ReadTexts& texts, bool emptyAccepted) {
-  if (outcome == ReadOutcome::Found || (outcome == ReadOutcome::Empty && emptyAccepted)) return true;
+  if (outcome == ReadOutcome::Found || (outcome == ReadOutcome::Missing && emptyAccepted)) return true;
   if (outcome == ReadOutcome::Failed && !texts.readErrorMessage.empty()) return false;
   logUnlessEmpty(texts.notFoundLog);
   if (!texts.notFoundMessage.empty()) setReturnMsg(texts.notFoundMessage);
@@ -59,10 +55,6 @@ bool reported(ReadOutcome outcome, const ReadTexts& texts, bool emptyAccepted) {
 }
 
 }  // namespace
-
-bool readRows(db::Query& query, const std::string& sql, const ReadTexts& texts) {
-  return reported(openRows(query, sql, texts), texts, false);
-}
 
 ReplacedTable keyedRows(db::Query& source, const std::string& name, const KeyValues& keys,
                         SqlColumns columns) {

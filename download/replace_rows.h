@@ -25,9 +25,6 @@ struct ReadTexts {
   std::string readErrorMessage;
 };
 
-// Opens `query` (closed first, read options set) on `sql`. True when it holds a row;
-// otherwise the texts above go to the run log and HeadOfficeTrigger.ReturnMsg.
-bool readRows(db::Query& query, const std::string& sql, const ReadTexts& texts);
 
 struct ReplacedTable;
 
