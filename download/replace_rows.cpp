@@ -1,7 +1,6 @@
 #include "download/replace_rows.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "download/document_copy.h"
 #include "foundation/data_modules.h"
