@@ -157,7 +157,6 @@ struct SqliteBackend::Impl {
   sqlite3* db = nullptr;
   int spid = 0;
   StatementCache cache;
-  std::vector<sqlite::Token> tokens;  // kept for the next batch's translation
 
   [[noreturn]] void fail() const { throw SqlError(sqlite3_errmsg(db)); }
 
@@ -376,13 +375,13 @@ void SqliteBackend::rollback() {
 
 void SqliteBackend::executeBatch(const std::string& text, const Params& params) {
   impl_->requireOpen();
-  const auto statements = sqlite::translateBatch(text, impl_->context(), impl_->tokens);
+  const auto statements = sqlite::translateBatch(text, impl_->context());
   for (const auto& statement : statements) impl_->run(statement, params, nullptr);
 }
 
 ResultSet SqliteBackend::query(const std::string& text, const Params& params) {
   impl_->requireOpen();
-  const auto statements = sqlite::translateBatch(text, impl_->context(), impl_->tokens);
+  const auto statements = sqlite::translateBatch(text, impl_->context());
   if (statements.empty()) throw SqlError("The query holds no statement");
   ResultSet result;
   for (const auto& statement : statements) impl_->run(statement, params, &result);

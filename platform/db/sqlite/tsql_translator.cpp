@@ -41,15 +41,118 @@ bool hasSignificant(Tokens tokens) { return nextSignificant(tokens, 0) < tokens.
 
 // End of a quoted token whose closing character doubles as its escape ('', ]], "").
 std::size_t closeQuoted(std::string_view sql, std::size_t pos, char close, const char* what) {
-  for (std::size_t i = pos; i < sql.size(); ++i) {
-    if (sql[i] != close) continue;
-    if (i + 1 < sql.size() && sql[i + 1] == close) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = sql.find(close, pos); i != std::string_view::npos; i = sql.find(close, i + 2)) {
+    if (i + 1 < sql.size() && sql[i + 1] == close) continue;
     return i + 1;
   }
   throw SqlError(std::string("Unclosed ") + what + " in the statement text");
+}
+
+// Reads a text token by token. A copy is a bookmark: reading on from a copy leaves
+// the original where it was, which is how the translation looks ahead.
+class Lexer {
+ public:
+  // `batchStart`: the text is a whole batch, which may open with a byte-order mark.
+  Lexer(std::string_view sql, bool batchStart) : sql_(sql) {
+    if (batchStart && sql_.substr(0, 3) == "\xEF\xBB\xBF") bom_ = true;  // a file saved on Windows
+  }
+
+  std::size_t position() const { return pos_; }
+  std::string_view text() const { return sql_; }
+
+  // The next token; false at the end of the text.
+  bool next(Token& token) {
+    if (pos_ >= sql_.size()) return false;
+    if (bom_) {
+      bom_ = false;
+      token = {TokenKind::Space, sql_.substr(0, 3)};
+      pos_ = 3;
+      return true;
+    }
+    const std::size_t i = pos_;
+    const char c = sql_[i];
+    const char n = i + 1 < sql_.size() ? sql_[i + 1] : '\0';
+    std::size_t end = i + 1;
+    TokenKind kind = TokenKind::Symbol;
+    if (isSpace(c)) {
+      while (end < sql_.size() && isSpace(sql_[end])) ++end;
+      kind = TokenKind::Space;
+    } else if (isWordStart(c) && !((c == 'N' || c == 'n') && n == '\'')) {
+      while (end < sql_.size() && isWordChar(sql_[end])) ++end;
+      kind = TokenKind::Word;
+    } else if (c == '\'') {
+      end = closeQuoted(sql_, i + 1, '\'', "quotation mark");
+      kind = TokenKind::String;
+    } else if (c == 'N' || c == 'n') {  // N'...'
+      end = closeQuoted(sql_, i + 2, '\'', "quotation mark");
+      kind = TokenKind::String;
+    } else if (c == '-' && n == '-') {
+      end = sql_.find('\n', i);
+      if (end == std::string_view::npos) end = sql_.size();
+      kind = TokenKind::Comment;
+    } else if (c == '/' && n == '*') {
+      end = sql_.find("*/", i + 2);
+      if (end == std::string_view::npos) throw SqlError("Unclosed comment in the statement text");
+      end += 2;
+      kind = TokenKind::Comment;
+    } else if (c == '[') {
+      end = closeQuoted(sql_, i + 1, ']', "bracketed name");
+      kind = TokenKind::QuotedName;
+    } else if (c == '"') {
+      end = closeQuoted(sql_, i + 1, '"', "quoted name");
+      kind = TokenKind::QuotedName;
+    } else if (isDigit(c) || (c == '.' && isDigit(n))) {
+      while (end < sql_.size()) {
+        const char d = sql_[end];
+        const bool sign = (d == '+' || d == '-') && (sql_[end - 1] == 'e' || sql_[end - 1] == 'E') &&
+                          isDigit(sql_[i]) && sql_.substr(i, 2) != "0x";
+        if (!(isDigit(d) || isLetter(d) || d == '.' || d == '_' || sign)) break;
+        ++end;
+      }
+      kind = TokenKind::Number;
+    } else if (c == ':' && (isLetter(n) || n == '_')) {
+      while (end < sql_.size() && isWordChar(sql_[end])) ++end;
+      kind = TokenKind::Parameter;
+    } else if (c == '@') {
+      if (n == '@') ++end;
+      while (end < sql_.size() && isWordChar(sql_[end])) ++end;
+      kind = TokenKind::Variable;
+    }
+    token = {kind, sql_.substr(i, end - i)};
+    pos_ = end;
+    return true;
+  }
+
+  // The next significant token, read past; false at the end of the text or of the
+  // statement (a ";", which is read past as well).
+  bool nextSignificant(Token& token) {
+    while (next(token)) {
+      if (isSymbol(token, ';')) return false;
+      if (isSignificant(token)) return true;
+    }
+    return false;
+  }
+
+  // The same without moving.
+  bool peekSignificant(Token& token) const {
+    Lexer ahead = *this;
+    return ahead.nextSignificant(token);
+  }
+
+ private:
+  std::string_view sql_;
+  std::size_t pos_ = 0;
+  bool bom_ = false;
+};
+
+// The tokens of one statement's text (no ";" in it), for the forms that need to find
+// their parts before translating them.
+std::vector<Token> tokensOf(std::string_view sql) {
+  std::vector<Token> tokens;
+  Lexer lexer(sql, false);
+  Token t;
+  while (lexer.next(t)) tokens.push_back(t);
+  return tokens;
 }
 
 std::string quoteLiteral(std::string_view text) {
@@ -70,16 +173,15 @@ enum class Lift { None, All, AfterValues, AfterFrom };
 
 // Whether a literal after `previous` stands where a value goes. Anywhere else (after
 // AS, FROM, INTO, or the X of a blob) SQLite may take it for a name.
-bool isValuePosition(const Token* previous) {
-  if (!previous) return false;
-  if (previous->kind == TokenKind::Symbol) {
+bool isValuePosition(const Token& previous) {
+  if (previous.kind == TokenKind::Symbol) {
     static constexpr std::string_view kOperators = "=<>,(+-*/%|&~!";
-    return kOperators.find(previous->text.front()) != std::string_view::npos;
+    return kOperators.find(previous.text.front()) != std::string_view::npos;
   }
-  if (previous->kind != TokenKind::Word) return false;
+  if (previous.kind != TokenKind::Word) return false;
   for (std::string_view word : {"IN", "LIKE", "GLOB", "ESCAPE", "BETWEEN", "AND", "OR", "NOT", "IS", "CASE",
                                 "WHEN", "THEN", "ELSE", "VALUES", "SELECT", "DISTINCT", "WHERE", "HAVING", "ON"})
-    if (iequals(previous->text, word)) return true;
+    if (iequals(previous.text, word)) return true;
   return false;
 }
 
@@ -105,20 +207,22 @@ void appendMarker(std::string& sql, std::size_t index) {
   sql.append(marker, static_cast<std::size_t>(written - marker));
 }
 
-// A statement without IF: dialect forms rewritten, parameters numbered. Works in one
-// pass over the tokens, so its cost grows with the statement's length only.
-PlainStatement translatePlain(Tokens tokens, const TranslateContext& context, Lift lift) {
+// A statement without IF, read from `lexer` up to and past its ";" (or the end of the
+// text): dialect forms rewritten, parameters numbered. Works in one pass over the
+// text, so its cost grows with the statement's length only.
+PlainStatement translatePlain(Lexer& lexer, const TranslateContext& context, Lift lift) {
   PlainStatement result;
-  std::size_t length = 0;
-  std::size_t markers = 0;  // at most one per literal or parameter
-  for (const Token& t : tokens) {
-    length += t.text.size();
-    if (t.kind == TokenKind::String || t.kind == TokenKind::Parameter) ++markers;
+  {
+    // Room for the statement up to the next ";" (one inside a literal only costs a
+    // later growth), and a marker per literal or parameter.
+    const std::string_view rest = lexer.text().substr(lexer.position());
+    const std::string_view statement = rest.substr(0, rest.find(';'));
+    result.sql.reserve(statement.size() + 16);
+    const auto markers = static_cast<std::size_t>(std::count(statement.begin(), statement.end(), '\'') / 2 +
+                                                  std::count(statement.begin(), statement.end(), ':'));
+    result.paramNames.reserve(std::min(markers + 1, kMaxMarkers));  // + 1 for a current_timestamp
+    result.literals.reserve(std::min(markers + 1, kMaxMarkers));
   }
-  result.sql.reserve(length + 16);
-  markers = std::min(markers + 1, kMaxMarkers);  // + 1 for a current_timestamp
-  result.paramNames.reserve(markers);
-  result.literals.reserve(markers);
   // One level per open parenthesis: a TOP found at a level becomes the LIMIT at the
   // end of that level, which is where SQLite wants it (after ORDER BY). A level that
   // is a SELECT lifts its literals from its FROM on; any other level as its parent.
@@ -131,7 +235,7 @@ PlainStatement translatePlain(Tokens tokens, const TranslateContext& context, Li
   std::vector<Level> levels(1);
   levels.front().isSelect = lift == Lift::AfterFrom;
   levels.front().lifting = lift == Lift::All;
-  const Token* previous = nullptr;  // last significant token written
+  Token previous{TokenKind::Space, {}};  // last significant token written (Space: none yet)
   const auto liftHere = [&] {
     return levels.back().lifting && isValuePosition(previous) && result.paramNames.size() < kMaxMarkers;
   };
@@ -140,8 +244,8 @@ PlainStatement translatePlain(Tokens tokens, const TranslateContext& context, Li
     if (!level.limit.empty()) result.sql += " LIMIT " + level.limit;
   };
 
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
+  Token t;
+  while (lexer.next(t)) {
     switch (t.kind) {
       case TokenKind::Space:
         result.sql += t.text;
@@ -177,12 +281,16 @@ PlainStatement translatePlain(Tokens tokens, const TranslateContext& context, Li
           result.sql += t.text;
         break;
       case TokenKind::Symbol:
+        if (isSymbol(t, ';')) {
+          closeLevel(levels.front());
+          return result;
+        }
         // Markers are numbered here; one written by hand would bind the wrong value.
         if (isSymbol(t, '?')) throw SqlError("Parameters are written :name");
         if (isSymbol(t, '(')) {
           Level inner;
-          const std::size_t next = nextSignificant(tokens, i + 1);
-          inner.isSelect = lift == Lift::AfterFrom && next < tokens.size() && isWord(tokens[next], "SELECT");
+          Token next;
+          inner.isSelect = lift == Lift::AfterFrom && lexer.peekSignificant(next) && isWord(next, "SELECT");
           inner.lifting = !inner.isSelect && levels.back().lifting;
           levels.push_back(std::move(inner));
         } else if (isSymbol(t, ')') && levels.size() > 1) {
@@ -194,34 +302,30 @@ PlainStatement translatePlain(Tokens tokens, const TranslateContext& context, Li
       case TokenKind::Word: {
         if (isWord(t, "WITH")) {
           // Table hint WITH (NOLOCK): SQLite readers never block, so it has nothing to say.
-          const std::size_t open = nextSignificant(tokens, i + 1);
-          const std::size_t hint = nextSignificant(tokens, open + 1);
-          const std::size_t close = nextSignificant(tokens, hint + 1);
-          if (close < tokens.size() && isSymbol(tokens[open], '(') && isWord(tokens[hint], "NOLOCK") &&
-              isSymbol(tokens[close], ')')) {
+          Lexer ahead = lexer;
+          Token open, hint, close;
+          if (ahead.nextSignificant(open) && isSymbol(open, '(') && ahead.nextSignificant(hint) &&
+              isWord(hint, "NOLOCK") && ahead.nextSignificant(close) && isSymbol(close, ')')) {
             result.sql += ' ';
-            i = close;
+            lexer = ahead;
             continue;
           }
-        } else if (isWord(t, "TOP") && previous &&
-                   (isWord(*previous, "SELECT") || isWord(*previous, "DISTINCT"))) {
-          std::size_t at = nextSignificant(tokens, i + 1);
-          const bool parenthesised = at < tokens.size() && isSymbol(tokens[at], '(');
-          if (parenthesised) at = nextSignificant(tokens, at + 1);
-          if (at >= tokens.size() || tokens[at].kind != TokenKind::Number)
-            throw SqlError("TOP needs a row count");
-          for (char c : tokens[at].text)
+        } else if (isWord(t, "TOP") && (isWord(previous, "SELECT") || isWord(previous, "DISTINCT"))) {
+          Lexer ahead = lexer;
+          Token count;
+          bool found = ahead.nextSignificant(count);
+          const bool parenthesised = found && isSymbol(count, '(');
+          if (parenthesised) found = ahead.nextSignificant(count);
+          if (!found || count.kind != TokenKind::Number) throw SqlError("TOP needs a row count");
+          for (char c : count.text)
             if (!isDigit(c)) throw SqlError("TOP needs a whole row count");
-          std::size_t end = at;
-          if (parenthesised) {
-            end = nextSignificant(tokens, at + 1);
-            if (end >= tokens.size() || !isSymbol(tokens[end], ')'))
-              throw SqlError("TOP ( needs its closing parenthesis");
-          }
-          levels.back().limit = std::string(tokens[at].text);
+          Token end = count;
+          if (parenthesised && !(ahead.nextSignificant(end) && isSymbol(end, ')')))
+            throw SqlError("TOP ( needs its closing parenthesis");
+          levels.back().limit = std::string(count.text);
           result.sql += ' ';
-          previous = &tokens[end];
-          i = end;
+          previous = end;
+          lexer = ahead;
           continue;
         } else if (isWord(t, "SELECT")) {
           // SQLite can only limit a whole compound select; T-SQL limits one member.
@@ -250,7 +354,7 @@ PlainStatement translatePlain(Tokens tokens, const TranslateContext& context, Li
         result.sql += t.text;
         break;
     }
-    previous = &t;
+    previous = t;
   }
   closeLevel(levels.front());
   return result;
@@ -281,12 +385,22 @@ std::size_t findElse(Tokens tokens) {
   return tokens.size();
 }
 
-Statement translate(Tokens tokens, const TranslateContext& context);
+Statement translate(std::string_view sql, const TranslateContext& context);
 
-Statement translateConditional(Tokens tokens, std::size_t ifAt, const TranslateContext& context) {
+// The text from token `from` up to token `to` of a statement's tokens.
+std::string_view textBetween(Tokens tokens, std::size_t from, std::size_t to, std::string_view sql) {
+  const auto offset = [&](std::size_t i) {
+    return i < tokens.size() ? static_cast<std::size_t>(tokens[i].text.data() - sql.data()) : sql.size();
+  };
+  return sql.substr(offset(from), offset(to) - offset(from));
+}
+
+Statement translateConditional(std::string_view sql, const TranslateContext& context) {
+  const std::vector<Token> all = tokensOf(sql);
+  const Tokens tokens(all);
   Statement s;
   s.conditional = true;
-  std::size_t at = nextSignificant(tokens, ifAt + 1);
+  std::size_t at = nextSignificant(tokens, nextSignificant(tokens, 0) + 1);  // past the IF
   if (at < tokens.size() && isWord(tokens[at], "NOT")) {
     s.negated = true;
     at = nextSignificant(tokens, at + 1);
@@ -298,161 +412,76 @@ Statement translateConditional(Tokens tokens, std::size_t ifAt, const TranslateC
     throw SqlError("IF EXISTS must be followed by (");
   const std::size_t close = matchingClose(tokens, open);
   // The test's rows are only counted: none of its literals names anything.
-  s.test = translatePlain(tokens.subspan(open + 1, close - open - 1), context, Lift::All);
+  Lexer test(textBetween(tokens, open + 1, close, sql), false);
+  s.test = translatePlain(test, context, Lift::All);
   s.test.reusable = true;
 
-  const Tokens rest = tokens.subspan(close + 1);
-  const std::size_t elseAt = findElse(rest);
-  const Tokens whenTrue = rest.first(elseAt);
+  const std::size_t elseAt = close + 1 + findElse(tokens.subspan(close + 1));
+  const Tokens whenTrue = tokens.subspan(close + 1, elseAt - close - 1);
   if (!hasSignificant(whenTrue)) throw SqlError("IF EXISTS ( ... ) needs a statement to run");
   const std::size_t firstOfTrue = nextSignificant(whenTrue, 0);
-  if (isWord(whenTrue[firstOfTrue], "IF") && elseAt < rest.size())
+  if (isWord(whenTrue[firstOfTrue], "IF") && elseAt < tokens.size())
     throw SqlError("A nested IF before ELSE is not supported by the embedded engine");
-  s.whenTrue = std::make_unique<Statement>(translate(whenTrue, context));
-  if (elseAt < rest.size()) {
-    const Tokens whenFalse = rest.subspan(elseAt + 1);
-    if (!hasSignificant(whenFalse)) throw SqlError("ELSE needs a statement to run");
-    s.whenFalse = std::make_unique<Statement>(translate(whenFalse, context));
+  s.whenTrue = std::make_unique<Statement>(translate(textBetween(tokens, close + 1, elseAt, sql), context));
+  if (elseAt < tokens.size()) {
+    if (!hasSignificant(tokens.subspan(elseAt + 1))) throw SqlError("ELSE needs a statement to run");
+    s.whenFalse =
+        std::make_unique<Statement>(translate(textBetween(tokens, elseAt + 1, tokens.size(), sql), context));
   }
   return s;
 }
 
-Statement translate(Tokens tokens, const TranslateContext& context) {
-  const std::size_t first = nextSignificant(tokens, 0);
-  if (first < tokens.size() && isWord(tokens[first], "IF")) return translateConditional(tokens, first, context);
-  Lift lift = Lift::None;
-  bool reusable = false;
-  if (first < tokens.size()) {
-    const Token& verb = tokens[first];
-    if (isWord(verb, "INSERT")) {
-      lift = Lift::AfterValues;
-      reusable = true;
-    } else if (isWord(verb, "UPDATE") || isWord(verb, "DELETE")) {
-      lift = Lift::All;
-      reusable = true;
-    } else if (isWord(verb, "SELECT")) {
-      lift = Lift::AfterFrom;
-      reusable = true;
-    }
+// How a statement that opens with `verb` lifts its literals, and whether it is kept prepared.
+std::pair<Lift, bool> liftFor(const Token& verb) {
+  if (isWord(verb, "INSERT")) return {Lift::AfterValues, true};
+  if (isWord(verb, "UPDATE") || isWord(verb, "DELETE")) return {Lift::All, true};
+  if (isWord(verb, "SELECT")) return {Lift::AfterFrom, true};
+  return {Lift::None, false};
+}
+
+// The statement that starts at the lexer's place, read up to and past its ";". `verb`
+// is its first significant token.
+Statement translateNext(Lexer& lexer, const Token& verb, const TranslateContext& context) {
+  if (isWord(verb, "IF")) {
+    const std::size_t start = lexer.position();
+    std::size_t stop = lexer.text().size();
+    Token t;
+    while (lexer.next(t))
+      if (isSymbol(t, ';')) {
+        stop = static_cast<std::size_t>(t.text.data() - lexer.text().data());
+        break;
+      }
+    return translateConditional(lexer.text().substr(start, stop - start), context);
   }
+  const auto [lift, reusable] = liftFor(verb);
   Statement s;
-  s.plain = translatePlain(tokens, context, lift);
+  s.plain = translatePlain(lexer, context, lift);
   s.plain.reusable = reusable;
   return s;
 }
 
-}  // namespace
-
-std::vector<Token> tokenize(std::string_view sql) {
-  std::vector<Token> tokens;
-  tokenizeInto(sql, tokens);
-  return tokens;
-}
-
-void tokenizeInto(std::string_view sql, std::vector<Token>& tokens) {
-  tokens.clear();
-  tokens.reserve(sql.size() / 2 + 16);  // the service's statements run about one token in two or three characters
-  std::size_t i = 0;
-  if (sql.substr(0, 3) == "\xEF\xBB\xBF") {  // a byte-order mark from a file saved on Windows
-    tokens.push_back({TokenKind::Space, sql.substr(0, 3)});
-    i = 3;
-  }
-  auto add = [&](TokenKind kind, std::size_t end) {
-    tokens.push_back({kind, sql.substr(i, end - i)});
-    i = end;
-  };
-  while (i < sql.size()) {
-    const char c = sql[i];
-    const char n = i + 1 < sql.size() ? sql[i + 1] : '\0';
-    if (isSpace(c)) {
-      std::size_t end = i;
-      while (end < sql.size() && isSpace(sql[end])) ++end;
-      add(TokenKind::Space, end);
-    } else if (c == '-' && n == '-') {
-      const std::size_t end = sql.find('\n', i);
-      add(TokenKind::Comment, end == std::string_view::npos ? sql.size() : end);
-    } else if (c == '/' && n == '*') {
-      const std::size_t end = sql.find("*/", i + 2);
-      if (end == std::string_view::npos) throw SqlError("Unclosed comment in the statement text");
-      add(TokenKind::Comment, end + 2);
-    } else if (c == '\'') {
-      add(TokenKind::String, closeQuoted(sql, i + 1, '\'', "quotation mark"));
-    } else if ((c == 'N' || c == 'n') && n == '\'') {
-      add(TokenKind::String, closeQuoted(sql, i + 2, '\'', "quotation mark"));
-    } else if (c == '[') {
-      add(TokenKind::QuotedName, closeQuoted(sql, i + 1, ']', "bracketed name"));
-    } else if (c == '"') {
-      add(TokenKind::QuotedName, closeQuoted(sql, i + 1, '"', "quoted name"));
-    } else if (isWordStart(c)) {
-      std::size_t end = i + 1;
-      while (end < sql.size() && isWordChar(sql[end])) ++end;
-      add(TokenKind::Word, end);
-    } else if (isDigit(c) || (c == '.' && isDigit(n))) {
-      std::size_t end = i + 1;
-      while (end < sql.size()) {
-        const char d = sql[end];
-        const bool sign = (d == '+' || d == '-') && (sql[end - 1] == 'e' || sql[end - 1] == 'E') &&
-                          isDigit(sql[i]) && sql.substr(i, 2) != "0x";
-        if (!(isDigit(d) || isLetter(d) || d == '.' || d == '_' || sign)) break;
-        ++end;
-      }
-      add(TokenKind::Number, end);
-    } else if (c == ':' && (isLetter(n) || n == '_')) {
-      std::size_t end = i + 1;
-      while (end < sql.size() && isWordChar(sql[end])) ++end;
-      add(TokenKind::Parameter, end);
-    } else if (c == '@') {
-      std::size_t end = i + 1;
-      if (n == '@') ++end;
-      while (end < sql.size() && isWordChar(sql[end])) ++end;
-      add(TokenKind::Variable, end);
-    } else {
-      add(TokenKind::Symbol, i + 1);
-    }
-  }
-}
-
-namespace {
-
-// The statements of a batch as views into its tokens, without copying them.
-std::vector<Tokens> statementSpans(const std::vector<Token>& tokens) {
-  std::vector<Tokens> statements;
-  const Tokens all(tokens);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= all.size(); ++i) {
-    if (i < all.size() && !isSymbol(all[i], ';')) continue;
-    const Tokens statement = all.subspan(start, i - start);
-    if (hasSignificant(statement)) statements.push_back(statement);
-    start = i + 1;
-  }
-  return statements;
+Statement translate(std::string_view sql, const TranslateContext& context) {
+  Lexer lexer(sql, false);
+  Token verb;
+  lexer.peekSignificant(verb);
+  return translateNext(lexer, verb, context);
 }
 
 }  // namespace
-
-std::vector<std::vector<Token>> splitStatements(const std::vector<Token>& tokens) {
-  std::vector<std::vector<Token>> statements;
-  for (const Tokens statement : statementSpans(tokens)) statements.emplace_back(statement.begin(), statement.end());
-  return statements;
-}
-
-Statement translateStatement(const std::vector<Token>& tokens, const TranslateContext& context) {
-  return translate(Tokens(tokens), context);
-}
 
 std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context) {
-  std::vector<Token> tokens;
-  return translateBatch(sql, context, tokens);
-}
-
-std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context,
-                                      std::vector<Token>& tokens) {
-  tokenizeInto(sql, tokens);
   std::vector<Statement> out;
-  for (const Tokens statement : statementSpans(tokens)) out.push_back(translate(statement, context));
-  // Room for the service's batches is kept; that of a rare huge script is given back.
-  constexpr std::size_t kKeptTokens = 1 << 16;
-  if (tokens.capacity() > kKeptTokens) std::vector<Token>().swap(tokens);
+  Lexer lexer(sql, true);
+  for (;;) {
+    Lexer start = lexer;
+    Token verb;
+    if (!lexer.nextSignificant(verb)) {
+      if (lexer.position() >= sql.size()) break;  // nothing but blanks left
+      continue;                                   // a statement of nothing but blanks and comments
+    }
+    out.push_back(translateNext(start, verb, context));
+    lexer = start;
+  }
   return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Turns the T-SQL that the suite writes into statements SQLite runs with SQL
-// Server's meaning. One tokenizer pass; literals, bracketed names and comments are
+// Server's meaning, in one pass over the text; literals, bracketed names and comments are
 // whole tokens, so nothing inside them is ever taken for syntax.
 #include <cstdint>
 #include <memory>
@@ -27,15 +27,6 @@ struct Token {
   TokenKind kind;
   std::string_view text;  // a view into the tokenized text
 };
-
-// Throws SqlError for an unclosed literal, name or comment.
-std::vector<Token> tokenize(std::string_view sql);
-// The same into `tokens` (cleared first), whose room a caller may keep from batch to batch.
-void tokenizeInto(std::string_view sql, std::vector<Token>& tokens);
-
-// The statements of a batch, split at ";" outside literals, names and comments;
-// statements with nothing but blanks and comments are dropped.
-std::vector<std::vector<Token>> splitStatements(const std::vector<Token>& tokens);
 
 // What the translation fills in from the running connection.
 struct TranslateContext {
@@ -68,14 +59,9 @@ struct Statement {
   std::unique_ptr<Statement> whenFalse;  // null when there is no ELSE
 };
 
-// Throws SqlError for a form the engine does not take.
-Statement translateStatement(const std::vector<Token>& tokens, const TranslateContext& context);
-
-// Every statement of a batch, translated.
+// Every statement of a batch, split at ";" outside literals, names and comments (those
+// with nothing but blanks and comments are dropped), and translated. Throws SqlError
+// for an unclosed literal, name or comment, or a form the engine does not take.
 std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context);
-// The same with the caller's token buffer: a batch of a few ten kilobytes needs room for
-// thousands of tokens, and fresh room costs a page fault per page on first use.
-std::vector<Statement> translateBatch(std::string_view sql, const TranslateContext& context,
-                                      std::vector<Token>& tokens);
 
 }  // namespace qvn::db::sqlite
