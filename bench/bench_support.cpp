@@ -244,7 +244,15 @@ double RatioReporter::cpuTime(const std::string& name) const {
 
 int runAndReport(int argc, char** argv, const Comparison& comparison, const std::vector<Growth>& growth,
                  const std::vector<const RoundTrips*>& roundTrips) {
-  benchmark::Initialize(&argc, argv);
+  // The repetitions of the benchmarks run in a random order, so that a burst of load on
+  // a shared machine falls on both sides of a comparison alike; a flag given on the
+  // command line still wins.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // Real time includes the durable commits' waits for the disk; CPU time is the work.

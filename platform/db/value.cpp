@@ -1,6 +1,8 @@
 #include "platform/db/value.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,18 +29,21 @@ std::string formatGeneral(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0) return "0";
+  // A whole number of up to 15 digits is written as it is (the common case: quantities,
+  // counts, whole prices).
+  if (std::fabs(value) < 1e15 && std::trunc(value) == value) return std::to_string(static_cast<std::int64_t>(value));
   // Round to 15 significant digits first; the exponent of the rounded value decides the form.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", value);
-  const char* e = std::strchr(buf, 'e');
-  const int exponent = std::atoi(e + 1);
+  const auto written = [&](std::to_chars_result r) { return std::string(buf, static_cast<std::size_t>(r.ptr - buf)); };
+  std::string scientific = written(std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14));
+  const std::size_t e = scientific.find('e');
+  const int exponent = std::atoi(scientific.c_str() + e + 1);
   if (exponent < -5 || exponent >= 15) {
-    std::string mantissa(buf, static_cast<std::size_t>(e - buf));
-    stripFractionZeros(mantissa);
-    return mantissa + "E" + std::to_string(exponent);
+    scientific.resize(e);
+    stripFractionZeros(scientific);
+    return scientific + "E" + std::to_string(exponent);
   }
-  std::snprintf(buf, sizeof buf, "%.*f", 14 - exponent, value);
-  std::string text = buf;
+  std::string text = written(std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 14 - exponent));
   stripFractionZeros(text);
   if (text == "-0") text = "0";
   return text;

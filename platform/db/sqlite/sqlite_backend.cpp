@@ -187,9 +187,9 @@ struct SqliteBackend::Impl {
         if (index < 1 || index > statement.paramNames.size())
           throw SqlError(std::string("Unknown parameter ") + marker);
       }
-      const std::string& name = statement.paramNames[index - 1];
+      const std::string_view name = statement.paramNames[index - 1];
       if (name.empty()) {  // a literal lifted out of the text
-        const std::string& text = statement.literals[index - 1];
+        const std::string_view text = statement.literals[index - 1];
         if (sqlite3_bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) != SQLITE_OK)
           fail();
         continue;
@@ -197,7 +197,7 @@ struct SqliteBackend::Impl {
       const Value* value = nullptr;
       for (const auto& p : params)
         if (os::equalsIgnoringCase(p.first, name)) value = &p.second;
-      if (!value) throw SqlError("Parameter '" + name + "' has no value");
+      if (!value) throw SqlError("Parameter '" + std::string(name) + "' has no value");
       int rc = SQLITE_OK;
       if (value->isNull()) {
         rc = sqlite3_bind_null(stmt, i);
@@ -318,7 +318,9 @@ void SqliteBackend::open(const ConnectParams& params) {
                    " does not exist");
 
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // A connection belongs to one thread at a time, so SQLite need not lock it on every
+  // call (a result row's columns alone took three locks each).
+  const int rc = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   // The handle exists even when opening failed, and must be closed either way.
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(db, sqlite3_close_v2);
   if (rc != SQLITE_OK)

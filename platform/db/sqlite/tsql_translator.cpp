@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/tsql_translator.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <span>
 
@@ -11,12 +12,28 @@ namespace {
 
 using Tokens = std::span<const Token>;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-// Bytes of multi-byte UTF-8 characters count as name characters, as SQLite takes them.
-bool isWordStart(char c) { return isLetter(c) || c == '_' || c == '#' || static_cast<unsigned char>(c) >= 0x80; }
-bool isWordChar(char c) { return isWordStart(c) || isDigit(c) || c == '$' || c == '@'; }
+// What each byte may be, looked up once per byte.
+enum : unsigned char { kSpaceChar = 1, kDigitChar = 2, kLetterChar = 4, kWordStartChar = 8, kWordChar = 16 };
+constexpr std::array<unsigned char, 256> kCharClass = [] {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    unsigned char k = 0;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') k |= kSpaceChar;
+    if (c >= '0' && c <= '9') k |= kDigitChar | kWordChar;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k |= kLetterChar;
+    // Bytes of multi-byte UTF-8 characters count as name characters, as SQLite takes them.
+    if ((k & kLetterChar) || c == '_' || c == '#' || c >= 0x80) k |= kWordStartChar | kWordChar;
+    if (c == '$' || c == '@') k |= kWordChar;
+    classes[static_cast<std::size_t>(c)] = k;
+  }
+  return classes;
+}();
+bool is(char c, unsigned char kind) { return (kCharClass[static_cast<unsigned char>(c)] & kind) != 0; }
+bool isSpace(char c) { return is(c, kSpaceChar); }
+bool isDigit(char c) { return is(c, kDigitChar); }
+bool isLetter(char c) { return is(c, kLetterChar); }
+bool isWordStart(char c) { return is(c, kWordStartChar); }
+bool isWordChar(char c) { return is(c, kWordChar); }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -61,7 +78,7 @@ class Lexer {
   std::string_view text() const { return sql_; }
 
   // The next token; false at the end of the text.
-  bool next(Token& token) {
+  [[gnu::always_inline]] bool next(Token& token) {
     if (pos_ >= sql_.size()) return false;
     if (bom_) {
       bom_ = false;
@@ -80,27 +97,6 @@ class Lexer {
     } else if (isWordStart(c) && !((c == 'N' || c == 'n') && n == '\'')) {
       while (end < sql_.size() && isWordChar(sql_[end])) ++end;
       kind = TokenKind::Word;
-    } else if (c == '\'') {
-      end = closeQuoted(sql_, i + 1, '\'', "quotation mark");
-      kind = TokenKind::String;
-    } else if (c == 'N' || c == 'n') {  // N'...'
-      end = closeQuoted(sql_, i + 2, '\'', "quotation mark");
-      kind = TokenKind::String;
-    } else if (c == '-' && n == '-') {
-      end = sql_.find('\n', i);
-      if (end == std::string_view::npos) end = sql_.size();
-      kind = TokenKind::Comment;
-    } else if (c == '/' && n == '*') {
-      end = sql_.find("*/", i + 2);
-      if (end == std::string_view::npos) throw SqlError("Unclosed comment in the statement text");
-      end += 2;
-      kind = TokenKind::Comment;
-    } else if (c == '[') {
-      end = closeQuoted(sql_, i + 1, ']', "bracketed name");
-      kind = TokenKind::QuotedName;
-    } else if (c == '"') {
-      end = closeQuoted(sql_, i + 1, '"', "quoted name");
-      kind = TokenKind::QuotedName;
     } else if (isDigit(c) || (c == '.' && isDigit(n))) {
       while (end < sql_.size()) {
         const char d = sql_[end];
@@ -110,15 +106,53 @@ class Lexer {
         ++end;
       }
       kind = TokenKind::Number;
-    } else if (c == ':' && (isLetter(n) || n == '_')) {
-      while (end < sql_.size() && isWordChar(sql_[end])) ++end;
-      kind = TokenKind::Parameter;
-    } else if (c == '@') {
-      if (n == '@') ++end;
-      while (end < sql_.size() && isWordChar(sql_[end])) ++end;
-      kind = TokenKind::Variable;
+    } else {
+      switch (c) {
+        case '\'':
+          end = closeQuoted(sql_, i + 1, '\'', "quotation mark");
+          kind = TokenKind::String;
+          break;
+        case 'N':
+        case 'n':  // N'...'
+          end = closeQuoted(sql_, i + 2, '\'', "quotation mark");
+          kind = TokenKind::String;
+          break;
+        case '[':
+          end = closeQuoted(sql_, i + 1, ']', "bracketed name");
+          kind = TokenKind::QuotedName;
+          break;
+        case '"':
+          end = closeQuoted(sql_, i + 1, '"', "quoted name");
+          kind = TokenKind::QuotedName;
+          break;
+        case '-':
+          if (n != '-') break;
+          end = sql_.find('\n', i);
+          if (end == std::string_view::npos) end = sql_.size();
+          kind = TokenKind::Comment;
+          break;
+        case '/':
+          if (n != '*') break;
+          end = sql_.find("*/", i + 2);
+          if (end == std::string_view::npos) throw SqlError("Unclosed comment in the statement text");
+          end += 2;
+          kind = TokenKind::Comment;
+          break;
+        case ':':
+          if (!isLetter(n) && n != '_') break;
+          while (end < sql_.size() && isWordChar(sql_[end])) ++end;
+          kind = TokenKind::Parameter;
+          break;
+        case '@':
+          if (n == '@') ++end;
+          while (end < sql_.size() && isWordChar(sql_[end])) ++end;
+          kind = TokenKind::Variable;
+          break;
+        default:
+          break;
+      }
     }
-    token = {kind, sql_.substr(i, end - i)};
+    token = {kind, std::string_view(sql_.data() + i, end - i)};
     pos_ = end;
     return true;
   }
@@ -175,8 +209,13 @@ enum class Lift { None, All, AfterValues, AfterFrom };
 // AS, FROM, INTO, or the X of a blob) SQLite may take it for a name.
 bool isValuePosition(const Token& previous) {
   if (previous.kind == TokenKind::Symbol) {
-    static constexpr std::string_view kOperators = "=<>,(+-*/%|&~!";
-    return kOperators.find(previous.text.front()) != std::string_view::npos;
+    switch (previous.text.front()) {
+      case '=': case '<': case '>': case ',': case '(': case '+': case '-':
+      case '*': case '/': case '%': case '|': case '&': case '~': case '!':
+        return true;
+      default:
+        return false;
+    }
   }
   if (previous.kind != TokenKind::Word) return false;
   for (std::string_view word : {"IN", "LIKE", "GLOB", "ESCAPE", "BETWEEN", "AND", "OR", "NOT", "IS", "CASE",
@@ -188,15 +227,19 @@ bool isValuePosition(const Token& previous) {
 // Above SQLite's oldest limit on parameter numbers the rest stay in the text.
 constexpr std::size_t kMaxMarkers = 999;
 
-std::string unquoteLiteral(std::string_view quoted) {
+// The text of a literal without its quotes: a view into it, or, when it holds '' for
+// a quotation mark, its unescaped copy kept in `owned`.
+std::string_view literalText(std::string_view quoted, std::forward_list<std::string>& owned) {
   if (quoted.front() != '\'') quoted.remove_prefix(1);  // N'..'
   quoted = quoted.substr(1, quoted.size() - 2);
-  std::string text;
+  if (quoted.find('\'') == std::string_view::npos) return quoted;
+  std::string& text = owned.emplace_front();
   text.reserve(quoted.size());
-  for (std::size_t i = 0; i < quoted.size(); ++i) {
-    text += quoted[i];
-    if (quoted[i] == '\'' && i + 1 < quoted.size() && quoted[i + 1] == '\'') ++i;
+  for (std::size_t at = quoted.find('\''); at != std::string_view::npos; at = quoted.find('\'')) {
+    text.append(quoted.data(), at + 1);
+    quoted.remove_prefix(at + 2);
   }
+  text.append(quoted);
   return text;
 }
 
@@ -209,59 +252,88 @@ void appendMarker(std::string& sql, std::size_t index) {
 
 // A statement without IF, read from `lexer` up to and past its ";" (or the end of the
 // text): dialect forms rewritten, parameters numbered. Works in one pass over the
-// text, so its cost grows with the statement's length only.
+// text, so its cost grows with the statement's length only; what stays as it was is
+// copied a run at a time.
 PlainStatement translatePlain(Lexer& lexer, const TranslateContext& context, Lift lift) {
   PlainStatement result;
-  {
-    // Room for the statement up to the next ";" (one inside a literal only costs a
-    // later growth), and a marker per literal or parameter.
-    const std::string_view rest = lexer.text().substr(lexer.position());
-    const std::string_view statement = rest.substr(0, rest.find(';'));
-    result.sql.reserve(statement.size() + 16);
-    const auto markers = static_cast<std::size_t>(std::count(statement.begin(), statement.end(), '\'') / 2 +
-                                                  std::count(statement.begin(), statement.end(), ':'));
-    result.paramNames.reserve(std::min(markers + 1, kMaxMarkers));  // + 1 for a current_timestamp
-    result.literals.reserve(std::min(markers + 1, kMaxMarkers));
-  }
+  const std::string_view rest = lexer.text().substr(lexer.position());
+  // Room for the statement up to the next ";" (one inside a literal only costs a
+  // growth), and for a marker in every few characters of it.
+  const std::size_t length = std::min(rest.find(';'), rest.size());
+  result.sql.reserve(length + 16);
+  result.paramNames.reserve(std::min(length / 16 + 4, kMaxMarkers));
+  result.literals.reserve(std::min(length / 16 + 4, kMaxMarkers));
+  const char* copied = rest.data();  // the text before this is in result.sql
+  const auto copyTo = [&](const char* end) {
+    result.sql.append(copied, static_cast<std::size_t>(end - copied));
+    copied = end;
+  };
+  // The text from `token` up to `end` is left out; what replaces it is appended next.
+  const auto replace = [&](const Token& token, const char* end) {
+    copyTo(token.text.data());
+    copied = end;
+  };
+  const auto endOf = [](const Token& token) { return token.text.data() + token.text.size(); };
+
   // One level per open parenthesis: a TOP found at a level becomes the LIMIT at the
   // end of that level, which is where SQLite wants it (after ORDER BY). A level that
   // is a SELECT lifts its literals from its FROM on; any other level as its parent.
   struct Level {
-    std::string limit;
+    std::string_view limit;  // the row count of its TOP
     bool selectSeen = false;
     bool isSelect = false;
     bool lifting = false;
   };
-  std::vector<Level> levels(1);
+  std::vector<Level> levels;
+  levels.reserve(8);
+  levels.emplace_back();
   levels.front().isSelect = lift == Lift::AfterFrom;
   levels.front().lifting = lift == Lift::All;
-  Token previous{TokenKind::Space, {}};  // last significant token written (Space: none yet)
+  // The last significant token written (Space: none yet). Kept as three plain values:
+  // a copy of the whole token would read back in one wide load what the lexer has just
+  // written field by field, and stall on every token.
+  TokenKind previousKind = TokenKind::Space;
+  const char* previousText = nullptr;
+  std::size_t previousSize = 0;
+  const auto previous = [&] { return Token{previousKind, {previousText, previousSize}}; };
   const auto liftHere = [&] {
-    return levels.back().lifting && isValuePosition(previous) && result.paramNames.size() < kMaxMarkers;
+    return levels.back().lifting && isValuePosition(previous()) && result.paramNames.size() < kMaxMarkers;
   };
-
-  auto closeLevel = [&](Level& level) {
-    if (!level.limit.empty()) result.sql += " LIMIT " + level.limit;
+  // A literal's text becomes the parameter that is bound in its place.
+  const auto liftOut = [&](const Token& token, std::string_view text) {
+    replace(token, endOf(token));
+    appendMarker(result.sql, result.paramNames.size());
+    result.paramNames.emplace_back();
+    result.literals.push_back(text);
+  };
+  // A LIMIT goes where its level ends, before the ")" or ";" at `at`.
+  const auto closeLevel = [&](Level& level, const char* at) {
+    if (level.limit.empty()) return;
+    copyTo(at);
+    result.sql += " LIMIT ";
+    result.sql += level.limit;
+  };
+  const auto finish = [&](const char* end) {
+    closeLevel(levels.front(), end);
+    copyTo(end);
+    return std::move(result);
   };
 
   Token t;
   while (lexer.next(t)) {
     switch (t.kind) {
       case TokenKind::Space:
-        result.sql += t.text;
         continue;
       case TokenKind::Comment:
         // A blank keeps neighbours apart and a LIMIT appended later out of a comment.
+        replace(t, endOf(t));
         result.sql += ' ';
         continue;
       case TokenKind::String:
-        if (liftHere()) {
-          appendMarker(result.sql, result.paramNames.size());
-          result.paramNames.emplace_back();
-          result.literals.push_back(unquoteLiteral(t.text));
-        } else {
-          result.sql += (t.text.front() == '\'') ? t.text : t.text.substr(1);  // N'..' is '..'
-        }
+        if (liftHere())
+          liftOut(t, literalText(t.text, result.owned));
+        else if (t.text.front() != '\'')
+          replace(t, t.text.data() + 1);  // N'..' is '..'
         break;
       case TokenKind::Parameter: {
         const std::string_view name = t.text.substr(1);
@@ -271,20 +343,18 @@ PlainStatement translatePlain(Lexer& lexer, const TranslateContext& context, Lif
           result.paramNames.emplace_back(name);
           result.literals.emplace_back();
         }
+        replace(t, endOf(t));
         appendMarker(result.sql, index);
         break;
       }
       case TokenKind::Variable:
-        if (iequals(t.text, "@@SPID"))
+        if (iequals(t.text, "@@SPID")) {
+          replace(t, endOf(t));
           result.sql += std::to_string(context.spid);
-        else
-          result.sql += t.text;
+        }
         break;
       case TokenKind::Symbol:
-        if (isSymbol(t, ';')) {
-          closeLevel(levels.front());
-          return result;
-        }
+        if (isSymbol(t, ';')) return finish(t.text.data());
         // Markers are numbered here; one written by hand would bind the wrong value.
         if (isSymbol(t, '?')) throw SqlError("Parameters are written :name");
         if (isSymbol(t, '(')) {
@@ -294,10 +364,9 @@ PlainStatement translatePlain(Lexer& lexer, const TranslateContext& context, Lif
           inner.lifting = !inner.isSelect && levels.back().lifting;
           levels.push_back(std::move(inner));
         } else if (isSymbol(t, ')') && levels.size() > 1) {
-          closeLevel(levels.back());
+          closeLevel(levels.back(), t.text.data());
           levels.pop_back();
         }
-        result.sql += t.text;
         break;
       case TokenKind::Word: {
         if (isWord(t, "WITH")) {
@@ -306,11 +375,12 @@ PlainStatement translatePlain(Lexer& lexer, const TranslateContext& context, Lif
           Token open, hint, close;
           if (ahead.nextSignificant(open) && isSymbol(open, '(') && ahead.nextSignificant(hint) &&
               isWord(hint, "NOLOCK") && ahead.nextSignificant(close) && isSymbol(close, ')')) {
+            replace(t, endOf(close));
             result.sql += ' ';
             lexer = ahead;
             continue;
           }
-        } else if (isWord(t, "TOP") && (isWord(previous, "SELECT") || isWord(previous, "DISTINCT"))) {
+        } else if (isWord(t, "TOP") && (isWord(previous(), "SELECT") || isWord(previous(), "DISTINCT"))) {
           Lexer ahead = lexer;
           Token count;
           bool found = ahead.nextSignificant(count);
@@ -322,9 +392,12 @@ PlainStatement translatePlain(Lexer& lexer, const TranslateContext& context, Lif
           Token end = count;
           if (parenthesised && !(ahead.nextSignificant(end) && isSymbol(end, ')')))
             throw SqlError("TOP ( needs its closing parenthesis");
-          levels.back().limit = std::string(count.text);
+          levels.back().limit = count.text;
+          replace(t, endOf(end));
           result.sql += ' ';
-          previous = end;
+          previousKind = end.kind;
+          previousText = end.text.data();
+          previousSize = end.text.size();
           lexer = ahead;
           continue;
         } else if (isWord(t, "SELECT")) {
@@ -334,30 +407,27 @@ PlainStatement translatePlain(Lexer& lexer, const TranslateContext& context, Lif
           levels.back().selectSeen = true;
         } else if (isWord(t, "current_timestamp")) {
           if (liftHere()) {
-            appendMarker(result.sql, result.paramNames.size());
-            result.paramNames.emplace_back();
-            result.literals.push_back(context.timestamp);
+            liftOut(t, result.owned.emplace_front(context.timestamp));
           } else {
+            replace(t, endOf(t));
             result.sql += quoteLiteral(context.timestamp);
           }
-          break;
         } else if (levels.back().isSelect && isWord(t, "FROM")) {
           levels.back().lifting = true;
         } else if (lift == Lift::AfterValues && levels.size() == 1 && (isWord(t, "VALUES") || isWord(t, "SELECT"))) {
           levels.back().lifting = true;
         }
-        result.sql += t.text;
         break;
       }
       case TokenKind::QuotedName:
       case TokenKind::Number:
-        result.sql += t.text;
         break;
     }
-    previous = t;
+    previousKind = t.kind;
+    previousText = t.text.data();
+    previousSize = t.text.size();
   }
-  closeLevel(levels.front());
-  return result;
+  return finish(lexer.text().data() + lexer.text().size());
 }
 
 // Index just past the ")" that closes the "(" at `open`.

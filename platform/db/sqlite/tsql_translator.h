@@ -3,6 +3,7 @@
 // Server's meaning, in one pass over the text; literals, bracketed names and comments are
 // whole tokens, so nothing inside them is ever taken for syntax.
 #include <cstdint>
+#include <forward_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,11 +39,14 @@ struct TranslateContext {
 // paramNames[i] is the name (without colon) that ?(i+1) stands for. Text literals
 // whose place holds no name of the result are lifted out as parameters too, so that
 // statements of one shape share one prepared form: for them paramNames[i] is empty
-// and literals[i] holds the text (quotes removed).
+// and literals[i] holds the text (quotes removed). Names and literals are views into
+// the batch's text, or into `owned` for a text the translation made itself: the
+// statement is run while the batch's text lives.
 struct PlainStatement {
   std::string sql;
-  std::vector<std::string> paramNames;
-  std::vector<std::string> literals;
+  std::vector<std::string_view> paramNames;
+  std::vector<std::string_view> literals;
+  std::forward_list<std::string> owned;  // its texts stay where they are when the statement moves
   // INSERT, UPDATE, DELETE or SELECT: worth keeping prepared for the next statement
   // of its shape.
   bool reusable = false;
