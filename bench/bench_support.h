@@ -100,7 +100,7 @@ std::string nowTime();
 // Every pass benchmark: milliseconds, kPassesPerRepetition timed passes (after one
 // untimed pass that warms the caches), kRepetitions times; the lines take the median.
 constexpr int kPassesPerRepetition = 5;
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 9;
 void passBenchmark(benchmark::internal::Benchmark* b);
 
 // Backend calls of the service's connections, counted from the moment
