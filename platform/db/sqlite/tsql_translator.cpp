@@ -10,6 +10,23 @@
 namespace qvn::db::sqlite {
 namespace {
 
+enum class TokenKind {
+  Space,       // blanks, tabs, line breaks
+  Comment,     // -- to the end of the line, or /* ... */
+  String,      // '...' with '' inside; N'...' included
+  QuotedName,  // [...] with ]] inside, or "..."
+  Word,        // keyword or plain name
+  Number,
+  Parameter,   // :name
+  Variable,    // @@name or @name
+  Symbol,      // any other single character
+};
+
+struct Token {
+  TokenKind kind;
+  std::string_view text;  // a view into the text read
+};
+
 using Tokens = std::span<const Token>;
 
 // What each byte may be, looked up once per byte.

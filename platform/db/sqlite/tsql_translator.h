@@ -1,33 +1,15 @@
 #pragma once
 // Turns the T-SQL that the suite writes into statements SQLite runs with SQL
-// Server's meaning, in one pass over the text; literals, bracketed names and comments are
-// whole tokens, so nothing inside them is ever taken for syntax.
+// Server's meaning, in one pass over the text; literals, bracketed names and comments
+// are whole tokens, so nothing inside them is ever taken for syntax.
 #include <cstdint>
 #include <forward_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qvn::db::sqlite {
-
-enum class TokenKind {
-  Space,       // blanks, tabs, line breaks
-  Comment,     // -- to the end of the line, or /* ... */
-  String,      // '...' with '' inside; N'...' included
-  QuotedName,  // [...] with ]] inside, or "..."
-  Word,        // keyword or plain name
-  Number,
-  Parameter,   // :name
-  Variable,    // @@name or @name
-  Symbol,      // any other single character
-};
-
-struct Token {
-  TokenKind kind;
-  std::string_view text;  // a view into the tokenized text
-};
 
 // What the translation fills in from the running connection.
 struct TranslateContext {
