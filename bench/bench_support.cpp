@@ -221,13 +221,18 @@ CallCounts& backendCalls() {
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-  // Keyed by the function's name; the median of the repetitions wins over each one.
+  // Keyed by the function's name: the fastest repetition. Load from elsewhere on a
+  // shared machine only ever adds time, in bursts that can cover several repetitions
+  // of one benchmark and not of the other.
   for (const auto& run : runs) {
-    if (run.error_occurred) continue;
-    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-    if (run.run_type == Run::RT_Aggregate && !median) continue;
-    real_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+    if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+    const std::string& name = run.run_name.function_name;
+    const auto keepLeast = [&](std::map<std::string, double>& times, double time) {
+      const auto it = times.find(name);
+      if (it == times.end() || time < it->second) times[name] = time;
+    };
+    keepLeast(real_, run.GetAdjustedRealTime());
+    keepLeast(cpu_, run.GetAdjustedCPUTime());
   }
   ConsoleReporter::ReportRuns(runs);
 }

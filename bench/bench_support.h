@@ -98,7 +98,8 @@ std::string nowDate();
 std::string nowTime();
 
 // Every pass benchmark: milliseconds, kPassesPerRepetition timed passes (after one
-// untimed pass that warms the caches), kRepetitions times; the lines take the median.
+// untimed pass that warms the caches), kRepetitions times, the repetitions of all the
+// benchmarks in a random order; the lines take the fastest repetition of each.
 constexpr int kPassesPerRepetition = 5;
 constexpr int kRepetitions = 9;
 void passBenchmark(benchmark::internal::Benchmark* b);
@@ -113,7 +114,8 @@ struct CallCounts {
 void countBackendCalls();
 CallCounts& backendCalls();
 
-// Keeps each benchmark's mean real and CPU time for the closing lines.
+// Keeps each benchmark's real and CPU time per pass, of its fastest repetition, for
+// the closing lines.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Without colours: the closing lines must start clean for whoever reads them.
