@@ -2,11 +2,9 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace qvn::db {
 namespace {
