@@ -42,7 +42,7 @@ constexpr KeyTerm kDeleteKeys[] = {{" WHERE CO = ", TriggerKey::CO},
 
 std::string chequeNotFound() {
   const TTriggerRecord& t = BranchTrigger;
-  return "[999999] Source POSCHEQMST NOT FOUND : [" + t.CO + "/" + t.Branch + "] [" + t.TxTp + "] [" + t.DocNo + "]";
+  return sourceNotFound("POSCHEQMST", t.Branch, t.DocNo);
 }
 
 constexpr MasterUpload kCheques{

@@ -30,7 +30,7 @@ constexpr KeyTerm kDeleteKeys[] = {{" WHERE CO = ", TriggerKey::CO},
 
 std::string contactsNotFound() {
   const TTriggerRecord& t = BranchTrigger;
-  return "[999999] Source DEBCONTACTS NOT FOUND : [" + t.CO + "/" + gSHDEB + "] [" + t.TxTp + "] [" + t.Account + "]";
+  return sourceNotFound("DEBCONTACTS", gSHDEB, t.Account);
 }
 
 // Replaced whole: the delete of head office's contacts, the inserts and the trigger

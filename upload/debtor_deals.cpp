@@ -42,7 +42,7 @@ constexpr KeyTerm kDeleteKeys[] = {{" WHERE CO = ", TriggerKey::CO},
 
 std::string dealNotFound() {
   const TTriggerRecord& t = BranchTrigger;
-  return "[999999] Source DEBDEALS NOT FOUND : [" + t.CO + "/" + gSHDEB + "] [" + t.TxTp + "] [" + t.Account + "]";
+  return sourceNotFound("DEBDEALS", gSHDEB, t.Account);
 }
 
 constexpr MasterUpload kDeals{

@@ -50,7 +50,7 @@ constexpr KeyTerm kMarkKeys[] = {{" WHERE [CO] = ", TriggerKey::CO},
 
 std::string debtorNotFound() {
   const TTriggerRecord& t = BranchTrigger;
-  return "[999999] Source DEBTOR NOT FOUND : [" + t.CO + "/" + t.Branch + "] [" + t.TxTp + "] [" + t.Account + "]";
+  return sourceNotFound("DEBTOR", t.Branch, t.Account);
 }
 
 constexpr MasterUpload kDebtors{

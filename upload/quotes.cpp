@@ -58,9 +58,7 @@ constexpr KeyTerm kLineKeys[] = {{" WHERE CO = ", TriggerKey::CO},
                                  {" AND DocNo = ", TriggerKey::DocNo}};
 
 std::string orderNotFound(const std::string& table) {
-  const TTriggerRecord& t = BranchTrigger;
-  return "[999999] Source " + table + " NOT FOUND : [" + t.CO + "/" + gSHDEB + "] [" + t.TxTp + "] [" +
-         t.Account + "]";
+  return sourceNotFound(table, gSHDEB, BranchTrigger.Account);
 }
 
 constexpr MasterUpload kOrderHeader{

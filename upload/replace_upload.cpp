@@ -23,8 +23,7 @@ bool readSource(const ReplaceUpload& kind, db::Query& query, std::string_view ta
     return false;
   }
   if (!query.isEmpty()) return true;
-  BranchTrigger.ReturnMsg = "[999999] Source " + std::string(table) + " NOT FOUND : [" + t.CO + "/" +
-                            key[1].value + "] [" + t.TxTp + "] [" + t.Account + "]";
+  BranchTrigger.ReturnMsg = sourceNotFound(table, key[1].value, t.Account);
   return false;
 }
 

@@ -17,6 +17,12 @@ void openKeyedRead(db::Query& query, std::string_view selectLine, const KeyValue
   query.open();
 }
 
+std::string sourceNotFound(std::string_view table, std::string_view branch, std::string_view key) {
+  const TTriggerRecord& t = BranchTrigger;
+  return "[999999] Source " + std::string(table) + " NOT FOUND : [" + t.CO + "/" + std::string(branch) + "] [" +
+         t.TxTp + "] [" + std::string(key) + "]";
+}
+
 bool addUploadHQSvrTrig(std::string_view failurePrefix) {
   THQSvrTrig trig(gData->Quorvan);
   trig.Prepare();

@@ -17,6 +17,11 @@ namespace qvn {
 void openKeyedRead(db::Query& query, std::string_view selectLine, const KeyValues& keys,
                    std::string_view lastLine = {});
 
+// The trigger message for a source row the store does not have:
+// "[999999] Source <table> NOT FOUND : [<CO>/<branch>] [<TxTp>] [<key>]", the company and
+// the type those of the current upload trigger.
+std::string sourceNotFound(std::string_view table, std::string_view branch, std::string_view key);
+
 // Adds the HQSvrTrig row of the current upload trigger to SQL batch no. 1; when the
 // row cannot be built the trigger's message says why and the result is False.
 bool addUploadHQSvrTrig(std::string_view failurePrefix = "Error Creating HQSvrTrig SQL : ");

@@ -36,7 +36,7 @@ constexpr KeyTerm kMatchKeys[] = {{" WHERE [CO] = ", TriggerKey::CO},
 
 std::string voucherNotFound() {
   const TTriggerRecord& t = BranchTrigger;
-  return "[999999] Source POSVOUCHERS NOT FOUND : [" + t.CO + "/" + t.Branch + "] [" + t.TxTp + "] [" + t.DocNo + "]";
+  return sourceNotFound("POSVOUCHERS", t.Branch, t.DocNo);
 }
 
 constexpr MasterUpload kVouchers{
