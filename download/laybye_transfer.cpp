@@ -7,6 +7,7 @@
 
 #include "core/laybye_customer.h"
 #include "core/sql_columns.h"
+#include "core/trigger_dispatch.h"
 #include "download/laybye_customers.h"
 #include "download/replace_rows.h"
 #include "foundation/common_dialogs.h"
@@ -59,7 +60,7 @@ std::string lbxCustNo;
 std::string lbxLBNo;
 
 // Opens a head-office read of `table` made of `lines`; a failure is shown to the
-// operator and closes the query.
+// operator, closes the query and leaves its text in gErrorMessage.
 bool openLaybyeRead(db::Query& query, const char* table, std::initializer_list<std::string> lines) {
   prepareRead(query);
   for (const std::string& line : lines) query.addSql(line);
@@ -68,8 +69,9 @@ bool openLaybyeRead(db::Query& query, const char* table, std::initializer_list<s
     return true;
   } catch (const std::exception& e) {
     query.close();
-    sg_ShowSystemError("999999", std::string("SQL Error on Table: ") + table + " :-" + CR + e.what(),
-                       kQueryUnitName, "shq_LBX_Process_Laybyes");
+    const std::string message = std::string("SQL Error on Table: ") + table + " :-" + CR + e.what();
+    sg_ShowSystemError("999999", message, kQueryUnitName, "shq_LBX_Process_Laybyes");
+    gErrorMessage = message;
     return false;
   }
 }
@@ -116,6 +118,7 @@ bool shq_LBX_TransferCustomers() {
   db::Query& customers = gData->remQuery1;
   const std::size_t n = customers.recordCount();
   std::string notTransferred;
+  std::string firstReason;  // why the first customer left out was left out
   std::size_t i = 0;
   for (customers.first(); !customers.eof(); customers.next()) {
     ++i;
@@ -131,10 +134,13 @@ bool shq_LBX_TransferCustomers() {
       sg_ClearSQL();
     else
       written = gData->qvn_ExecSQL(1);
-    if (!written) notTransferred += (notTransferred.empty() ? "" : ", ") + lbxCustNo;
+    if (written) continue;
+    if (notTransferred.empty()) firstReason = gErrorMessage;
+    notTransferred += (notTransferred.empty() ? "" : ", ") + lbxCustNo;
   }
   if (notTransferred.empty()) return true;
-  HeadOfficeTrigger.ReturnMsg = "[POSLBX] Laybye Customers NOT Transferred : " + notTransferred;
+  HeadOfficeTrigger.ReturnMsg = firstCharacters(
+      "[POSLBX] Laybye Customers NOT Transferred : " + notTransferred + CR + firstReason, kReturnMsgChars);
   sys_LogMsg(HeadOfficeTrigger.ReturnMsg);
   return false;
 }

@@ -481,13 +481,15 @@ void stkpc_ClearAudit() { audit = AuditFields{}; }
 
 void stkpc_WriteAudit() {
   const TTriggerRecord& t = HeadOfficeTrigger;
-  // The date of the call: the server date is read once, not per row.
+  // Date and time of one moment, the start of the call: the server date is read once,
+  // and a time read per row would pair the old day's date with the new day's time
+  // across midnight.
   const std::vector<std::string> values{
       t.CO,           t.Branch,        "STK",           audit.FormCode,
       "",             audit.StockCode, audit.LinkCode,  audit.Description1,
       audit.FieldName, audit.FieldDesc, "",             "",
       floatToText(audit.OldValue),    floatToText(audit.NewValue),
-      call.today,     sg_GetTime(),    kServiceUser,    kServiceMac};
+      call.today,     call.startTime,  kServiceUser,    kServiceMac};
   sg_AddSQL(sqlInsert("SYSAUDIT", sqlColumnList(kAuditColumns, ","), sqlQuotedList(values, ",")),
             "");
 }

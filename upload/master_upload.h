@@ -69,9 +69,6 @@ bool uploadReadSource(const MasterUpload& m);
 // Clears batch no. 1, appends the record's statements and the trigger row, and runs the
 // batch at head office.
 bool uploadAddTarget(const MasterUpload& m);
-// Runs batch no. 1 at head office; a failure sets ReturnMsg to "SQL Error Writing "
-// + what the module writes + " : " + the reason.
-bool uploadRunAtHeadOffice(const MasterUpload& m);
 // Appends the statements of the form to batch no. 1.
 bool uploadTargetStatements(const MasterUpload& m);
 // Clears batch no. 1, appends the delete (or mark-deleted) statement and the trigger

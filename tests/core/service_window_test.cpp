@@ -705,6 +705,8 @@ TEST(InstanceLockTest, ValuesCannotLeaveTheFolderOrJoinAnotherKey) {
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "tests/support/silent_listener.h"
@@ -727,6 +729,56 @@ TEST_F(ServiceWindowTest, HeadlessProgramWhoseLogInFailsEndsWithStatusOneAndSays
   EXPECT_EQ(log.find("wrong"), std::string::npos) << log;
 }
 
+// The program in a child process with its standard output in a file; killed and
+// reaped when the test leaves before it ended.
+class ChildProgram {
+ public:
+  explicit ChildProgram(const std::string& output) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (std::freopen(output.c_str(), "w", stdout) == nullptr) ::_exit(127);
+      ::execl(QVN_SERVER_EXE, QVN_SERVER_EXE, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~ChildProgram() {
+    if (pid_ > 0 && !ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  void signal(int number) const { ::kill(pid_, number); }
+
+  // The wait status once the program has ended; nothing while it still runs.
+  std::optional<int> ended() {
+    int status = 0;
+    if (!ended_ && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended_ = true;
+      status_ = status;
+    }
+    return ended_ ? std::optional<int>(status_) : std::nullopt;
+  }
+
+  // True while a signal sent to the program has not yet been taken by it (Linux shows
+  // the process's pending signals in its status file).
+  bool pending(int number) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("ShdPnd:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (number - 1)) & 1U;
+    return false;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+};
+
 TEST_F(ServiceWindowTest, ASecondStopSignalEndsTheProgramWhileADatabaseCallBlocks) {
   const std::string driver = freeTdsDriver();
   if (driver.empty()) GTEST_SKIP() << "FreeTDS not installed";
@@ -738,28 +790,29 @@ TEST_F(ServiceWindowTest, ASecondStopSignalEndsTheProgramWhileADatabaseCallBlock
   setEnv("QVN_ODBC_DRIVER", driver);
   setEnv("QT_QPA_PLATFORM", std::string("offscreen"));
   const std::string output = folder() + "/program.log";
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (std::freopen(output.c_str(), "w", stdout) == nullptr) ::_exit(127);
-    ::execl(QVN_SERVER_EXE, QVN_SERVER_EXE, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  // Two seconds until the start-up runs, then into the connect.
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-  ::kill(child, SIGTERM);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ::kill(child, SIGTERM);
-  int status = 0;
-  pid_t ended = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (ended == 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    FAIL() << "still running after the second signal";
-  }
+  ChildProgram program(output);
+  ASSERT_TRUE(program.started());
+
+  // The program's connection waiting at the server shows the start-up inside its connect.
+  bool calling = false;
+  ASSERT_TRUE(waitUntil(std::chrono::seconds(120), [&] {
+    calling = server.waitForCaller(std::chrono::milliseconds(100));
+    return calling || program.ended();
+  }));
+  ASSERT_TRUE(calling) << "the program ended before it connected:\n" << os::readFile(output);
+
+  // Two signals that arrive together are taken as one: the second goes once the first
+  // has been taken.
+  program.signal(SIGTERM);
+  ASSERT_TRUE(waitUntil(std::chrono::seconds(60), [&] { return !program.pending(SIGTERM) || program.ended(); }));
+  ASSERT_FALSE(program.ended()) << "the first signal ended the program:\n" << os::readFile(output);
+  program.signal(SIGTERM);
+
+  // Left alone, the connect would end after its login time-out and the program close
+  // normally; the second signal ends it before that.
+  ASSERT_TRUE(waitUntil(std::chrono::seconds(60), [&] { return program.ended().has_value(); }))
+      << "still running after the second signal";
+  const int status = *program.ended();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_EQ(os::readFile(output).find("Connected to Common DB"), std::string::npos);
 }

@@ -215,8 +215,11 @@ TEST_F(LaybyeTransferTest, AFailedLaybyeReadLeavesThatCustomerOutAndNamesIt) {
     setTrigger("POSLBX", {.stockCode = "002"});
 
     EXPECT_FALSE(shq_LBX_Process());
-    EXPECT_EQ(HeadOfficeTrigger.ReturnMsg, "[POSLBX] Laybye Customers NOT Transferred : " + c.notTransferred);
     ASSERT_EQ(ui_->systemErrors.size(), c.dialogs);
+    // The reason is the first failed read's, as its dialog showed it.
+    EXPECT_EQ(HeadOfficeTrigger.ReturnMsg,
+              "[POSLBX] Laybye Customers NOT Transferred : " + c.notTransferred + ui_->systemErrors[0].xMessage);
+    EXPECT_NE(ui_->systemErrors[0].xMessage.find("no such table: " + c.table), std::string::npos);
     EXPECT_EQ(ui_->systemErrors[0].xErrorNo, "999999");
     EXPECT_EQ(ui_->systemErrors[0].xMessage.rfind(CR + ("SQL Error on Table: " + c.table + " :-") + CR, 0), 0u);
     EXPECT_EQ(ui_->systemErrors[0].xRoutine, "shq_LBX_Process_Laybyes");
@@ -231,7 +234,8 @@ TEST_F(LaybyeTransferTest, AFailedCustomerBatchWritesNothingOfThatCustomer) {
   execSql(store(), "ALTER TABLE POSLBTxan DROP COLUMN DTOMacID ;");
 
   EXPECT_FALSE(shq_LBX_Process());
-  EXPECT_EQ(HeadOfficeTrigger.ReturnMsg, "[POSLBX] Laybye Customers NOT Transferred : C1");
+  EXPECT_EQ(HeadOfficeTrigger.ReturnMsg,
+            "[POSLBX] Laybye Customers NOT Transferred : C1" + std::string(CR) + "table POSLBTxan has no column named DTOMacID");
   EXPECT_EQ(customers(), "[01|001|C2|Second|ID-C2|HO]");
   EXPECT_EQ(lines(), Rows{});
   // The failed batch, as kept in the error file: the earlier lines go, then each line

@@ -12,6 +12,7 @@
 #include "download/stkpc.h"
 #include "foundation/data_modules.h"
 #include "foundation/session.h"
+#include "platform/os/clock.h"
 #include "platform/os/program.h"
 #include "tests/download/stock_download_fixture.h"
 
@@ -370,6 +371,33 @@ TEST_F(StkpcTest, UnitsZeroSpreadsNothingAndTheRestGoesOn) {
   EXPECT_EQ(buyCost("B2", "L1"), "2|2.3");
   EXPECT_TRUE(ui_->logged("[STKXCA] Price Change P1 : A1/L0 has Units 0 - cost NOT spread to its pack sizes"));
   EXPECT_EQ(count("STKPrice"), "6");
+}
+
+TEST_F(StkpcTest, AuditRowsOfACallThatRunsAcrossMidnightCarryTheDateAndTimeOfItsStart) {
+  os::setFixedNow({2026, 12, 14, 23, 59, 59, 0});
+  addHeader(headOffice(), kToday, kToday);
+  addLine(headOffice(), "A1", "L0", {{"Units", "0"}});
+  addLine(headOffice(), "B2", "L6");
+  addStoreItem("A1", "L0", 0);
+  addStoreItem("B2", "L6", 6);
+  setPriceChangeTrigger("STKXCA");
+  // The first line's run-log note comes between its audit row and the second line's:
+  // the day changes there.
+  bool midnight = false;
+  ui_->onEvents = [this, &midnight] {
+    if (midnight || !ui_->logged("[STKXCA] Price Change P1 : A1/L0 has Units 0 - cost NOT spread to its pack sizes"))
+      return;
+    os::setFixedNow({2026, 12, 15, 0, 0, 1, 0});
+    midnight = true;
+  };
+
+  ASSERT_TRUE(stkpc_Process());
+  ASSERT_TRUE(midnight);
+
+  EXPECT_EQ(storeRows("SELECT StockCode, FieldName, DTODate, DTOTime FROM SysAudit ORDER BY RecID"),
+            "A1|BUYCOSTEXCL|2026/12/14|23:59:59;B2|BUYCOSTEXCL|2026/12/14|23:59:59;"
+            "A1|SELLEXCL|2026/12/14|23:59:59;A1|SELLEXCL|2026/12/14|23:59:59;A1|SELLEXCL|2026/12/14|23:59:59;"
+            "B2|SELLEXCL|2026/12/14|23:59:59;B2|SELLEXCL|2026/12/14|23:59:59;B2|SELLEXCL|2026/12/14|23:59:59");
 }
 
 TEST_F(StkpcTest, AnExistingPriceIsUpdatedInPlace) {

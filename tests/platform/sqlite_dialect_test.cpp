@@ -1,8 +1,13 @@
 // The embedded engine: the T-SQL forms the suite writes, run with SQL Server's meaning.
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -340,21 +345,38 @@ TEST_F(SqliteDialect, AnErrorInsideATransactionLeavesTheRollbackToTheCaller) {
   EXPECT_EQ(column("SELECT StockCode FROM Stock"), "");
 }
 
+// True when the thread of this process with task id `task` is asleep (Linux shows a
+// thread's state in its stat file, after the name in parentheses).
+bool taskAsleep(pid_t task) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(task) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const auto name = text.rfind(')');
+  return name != std::string::npos && text.compare(name, 3, ") S") == 0;
+}
+
 TEST_F(SqliteDialect, TwoConnectionsOnOneFileWriteInTurn) {
   Connection second("second");
   second.connect(params());
   connection.begin();
   connection.executeBatch("INSERT INTO Stock ( [StockCode] ) VALUES ( 'first' ) ;");
   std::exception_ptr failure;
+  std::atomic<pid_t> writerTask{0};
+  std::atomic<bool> written{false};
   std::thread writer([&] {
+    writerTask = static_cast<pid_t>(::syscall(SYS_gettid));
     try {
       // Waits on the busy timeout for the first transaction to end.
       second.executeInTransaction("INSERT INTO Stock ( [StockCode] ) VALUES ( 'second' ) ;");
     } catch (...) {
       failure = std::current_exception();
     }
+    written = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // The writer asleep shows it waiting for the first transaction; a writer that did not
+  // wait has written already.
+  EXPECT_TRUE(waitUntil(std::chrono::seconds(60), [&] { return written || (writerTask != 0 && taskAsleep(writerTask)); }));
+  EXPECT_FALSE(written);
   connection.commit();
   writer.join();
   if (failure) std::rethrow_exception(failure);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -152,6 +153,7 @@ struct FakeGateway::Impl {
   bool secure = false;
   int port = 0;
   std::thread thread;
+  std::atomic<bool> loopEnded{false};
   mutable std::mutex mutex;
   std::condition_variable stopping;
   bool stopped = false;
@@ -193,8 +195,17 @@ struct FakeGateway::Impl {
     server->Post(".*", route);
     port = server->bind_to_any_port("127.0.0.1");
     if (port <= 0) throw std::runtime_error("fake gateway: no port");
-    thread = std::thread([this] { server->listen_after_bind(); });
-    for (int i = 0; i < 500 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    thread = std::thread([this] {
+      server->listen_after_bind();
+      loopEnded = true;
+    });
+    // A stop before the server loop runs would be lost and the join would wait for
+    // ever: the gateway is ready only once the loop runs.
+    while (!server->is_running() && !loopEnded) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!server->is_running()) {
+      thread.join();
+      throw std::runtime_error("fake gateway: the server loop ended at once");
+    }
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A database server that takes the connection and never says a word, and the FreeTDS
 // driver to reach it with.
+#include <chrono>
 #include <string>
 
 namespace qvn::test {
@@ -15,6 +16,9 @@ class SilentListener {
   SilentListener& operator=(const SilentListener&) = delete;
   int port() const { return port_; }
   int fd() const { return fd_; }
+  // True once a caller's connection waits to be accepted; false when none came
+  // within `limit`.
+  bool waitForCaller(std::chrono::milliseconds limit) const;
 
  private:
   int fd_ = -1;

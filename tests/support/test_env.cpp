@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "core/download_driver.h"
@@ -89,6 +90,15 @@ void execSql(db::Connection& connection, const std::string& sql) {
 }
 
 void fixClock() { os::setFixedNow({2026, 12, 14, 9, 5, 3, 7}); }
+
+bool waitUntil(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
 
 void fixMachineFacts() {
   auto& facts = os::machineFacts();

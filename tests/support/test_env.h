@@ -4,6 +4,8 @@
 // schema/.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -39,6 +41,10 @@ db::ResultSet selectRows(db::Connection& connection, const std::string& sql);
 std::string selectValue(db::Connection& connection, const std::string& sql);
 // Runs a batch in a transaction of its own.
 void execSql(db::Connection& connection, const std::string& sql);
+
+// Polls `done` until it holds; false when `limit` passed first. A test that waits for a
+// process, a thread or a timer waits for evidence this way, never for a fixed time.
+bool waitUntil(std::chrono::milliseconds limit, const std::function<bool()>& done);
 
 // The test clock's moment: 2026/12/14 09:05:03.007.
 void fixClock();
