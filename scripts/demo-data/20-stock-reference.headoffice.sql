@@ -1,6 +1,7 @@
 -- Head office changed a selling price, the departments, a sub-department, a pack size,
--- the five category levels, the properties, the variants and a variant promotion; each
--- change has its trigger row.
+-- the five category levels, the properties, the variants and a variant promotion, and
+-- deleted the store's 12-pack (a deletion goes through while head office still holds
+-- the row); each change has its trigger row.
 INSERT INTO STKPrice ([CO],[Branch],[StockCode],[LinkCode],[PriceCode],[Description],[FromDate],[Excl],[Incl],[Mup],[Gp],[DTODate],[DTOTime],[DTOUser])
 VALUES ('01','001','TEA-100','','01','Retail','@TODAY@',39.13,45,30,23.08,'@TODAY@','07:40:00','HOADMIN') ;
 INSERT INTO STKDept ([CO],[DeptCode],[Description],[Defgp],[DTODate],[DTOTime],[DTOUser])
@@ -13,6 +14,8 @@ INSERT INTO STKSubDept ([CO],[DeptCode],[Subdept],[Description],[DTODate],[DTOTi
 VALUES ('01','HOME','MUGS','Mugs & Cups','@TODAY@','07:42:00','HOADMIN') ;
 INSERT INTO STKPack ([CO],[PackSize],[Description],[Units],[DTODate],[DTOTime],[DTOUser])
 VALUES ('01','6PK','Six pack',6,'@TODAY@','07:43:00','HOADMIN') ;
+INSERT INTO STKPack ([CO],[PackSize],[Description],[Units],[DTODate],[DTOTime],[DTOUser])
+VALUES ('01','12PK','Twelve pack',12,'@YESTERDAY@','09:00:00','HOADMIN') ;
 INSERT INTO STKCategory0 ([CO],[Category0],[Description],[DTODate],[DTOUser]) VALUES ('01','GRO','Grocery','@TODAY@','HOADMIN') ;
 INSERT INTO STKCategory1 ([CO],[Category1],[Description],[FoodLink],[DeptCode],[DTODate],[DTOUser]) VALUES ('01','HOT','Hot drinks','Y','BEV','@TODAY@','HOADMIN') ;
 INSERT INTO STKCategory2 ([CO],[Category2],[Description],[Category1],[DTODate],[DTOUser]) VALUES ('01','HERB','Herbal teas','HOT','@TODAY@','HOADMIN') ;
@@ -36,6 +39,8 @@ INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[StockCode],[LinkCode],[Price
 VALUES ('0','01','001','STKSDU','HOME','MUGS','','','@TODAY@','07:42:01','HOADMIN') ;
 INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[StockCode],[LinkCode],[PriceCode],[DocNo],[CreateDate],[CreateTime],[CreateUser])
 VALUES ('0','01','001','STKPSU','6PK','','','','@TODAY@','07:43:01','HOADMIN') ;
+INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[StockCode],[LinkCode],[PriceCode],[DocNo],[CreateDate],[CreateTime],[CreateUser])
+VALUES ('0','01','001','STKPSD','12PK','','','','@TODAY@','07:43:30','HOADMIN') ;
 INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[StockCode],[LinkCode],[PriceCode],[DocNo],[CreateDate],[CreateTime],[CreateUser])
 VALUES ('0','01','001','STKC0U','GRO','','','','@TODAY@','07:44:01','HOADMIN') ;
 INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[StockCode],[LinkCode],[PriceCode],[DocNo],[CreateDate],[CreateTime],[CreateUser])

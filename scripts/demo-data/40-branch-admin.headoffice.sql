@@ -1,7 +1,8 @@
 -- Head office: a laybye customer of this branch, the laybyes of branch 002 to take over,
 -- a dispatch invoice for this branch, a new branch, the users and groups (the service
 -- user SYSTEM among them, so that it still logs in once the store's users are replaced),
--- sales representatives, assemblers and messages; one trigger row for each.
+-- a change to one user (CASH1's new menu right), sales representatives, assemblers and
+-- messages; one trigger row for each.
 INSERT INTO POSLBCust ([CO],[Branch],[LBCustNo],[Name],[Address1],[CellPhone],[IDNo],[DTODate],[DTOTime],[DTOUser])
 VALUES ('01','001','LB-C1','Naledi O''Connor','12 Harbour Road','0825550101','8001015009087','@TODAY@','08:00:00','HOADMIN') ;
 INSERT INTO POSLBCust ([CO],[Branch],[LBCustNo],[Name],[Address1],[CellPhone],[IDNo],[DTODate],[DTOTime],[DTOUser])
@@ -31,6 +32,7 @@ VALUES ('CASH1','Ayesha van Wyk','cash1-pin','CASHIER','A','01','001',5000) ;
 INSERT INTO SysUserComp ([UserCode],[CO],[Branch]) VALUES ('SYSTEM','01','001') ;
 INSERT INTO SysUserComp ([UserCode],[CO],[Branch],[ModCode]) VALUES ('CASH1','01','001','POS') ;
 INSERT INTO SysUserAccess ([CO],[Branch],[UserCode],[ModCode],[Accessno],[Options]) VALUES ('01','001','CASH1','POS',2,'Y') ;
+INSERT INTO SysUserMenu ([CO],[Branch],[UserCode],[ModCode],[Menukey],[Options]) VALUES ('01','001','CASH1','POS','REFUND','Y') ;
 INSERT INTO SysSalesreps ([CO],[Branch],[RepCode],[RepName],[SaprepCode],[Earncomm]) VALUES ('01','001','R01','Sipho Dlamini',101,'Y') ;
 INSERT INTO SysSalesreps ([CO],[Branch],[RepCode],[RepName],[SaprepCode],[Earncomm]) VALUES ('01','002','R02','Karen O''Neill',102,'N') ;
 INSERT INTO SysAssemblers ([CO],[Branch],[AssmCode],[AssmName],[CrdAccount]) VALUES ('01','001','AS1','Harbour Assembly Team','CR-AS1') ;
@@ -45,6 +47,8 @@ INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[CreateDate],[CreateTime],[Cr
 VALUES ('0','01','001','SYSBRU','@TODAY@','08:03:00','HOADMIN') ;
 INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[Account],[CreateDate],[CreateTime],[CreateUser])
 VALUES ('0','01','001','SYSUSG','','@TODAY@','08:04:00','HOADMIN') ;
+INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[Account],[CreateDate],[CreateTime],[CreateUser])
+VALUES ('0','01','001','SYSUSU','CASH1','@TODAY@','08:04:30','HOADMIN') ;
 INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[CreateDate],[CreateTime],[CreateUser])
 VALUES ('0','01','001','SYSREP','@TODAY@','08:05:00','HOADMIN') ;
 INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[CreateDate],[CreateTime],[CreateUser])

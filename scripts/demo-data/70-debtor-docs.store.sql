@@ -1,5 +1,7 @@
--- A debtor payment with its allocation line and cash tender, a quotation and a sales
--- order of the same debtor, all waiting in the store's queue.
+-- A debtor payment with its allocation line and cash tender, a second payment recorded
+-- under the other payment code (its header counts two lines, its allocation one: these
+-- documents have no line count check), a quotation and a sales order of the same
+-- debtor, all waiting in the store's queue.
 INSERT INTO DOCHeader ([CO],[Branch],[SourceBranch],[TxTp],[DocNo],[Account],[TillNo],[TranDate],[Name],
   [TotalIncl],[DetailLines],[AP],[DTODate],[DTOTime],[DTOUser],[DTOMacID])
 VALUES ('01','001','001','DEBPMT','PMT000415','D1001','T01','@TODAY@','Kruger Construction',
@@ -10,6 +12,17 @@ INSERT INTO DOCPayments ([CO],[Branch],[TxTp],[TillNo],[DocNo],[PayCode],[LineNo
 VALUES ('01','001','DEBPMT','T01','PMT000415','CASH',1,2500,'@TODAY@','D1001') ;
 INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[Account],[DocNo],[CreateDate],[CreateTime],[CreateUser])
 VALUES ('0','01','001','DEBPMT','D1001','PMT000415','@TODAY@','11:20:06','CASHIER1') ;
+
+INSERT INTO DOCHeader ([CO],[Branch],[SourceBranch],[TxTp],[DocNo],[Account],[TillNo],[TranDate],[Name],
+  [TotalIncl],[DetailLines],[AP],[DTODate],[DTOTime],[DTOUser],[DTOMacID])
+VALUES ('01','001','001','DEBPMX','PMX000416','D1001','T01','@TODAY@','Kruger Construction',
+  750,2,@PERIOD@,'@TODAY@','11:31:40','CASHIER1','TILL01') ;
+INSERT INTO DOCDetails ([CO],[Branch],[TxTp],[DocNo],[Account],[LineNo],[StockCode],[Description1],[Quantity],[LineTotal],[TranDate])
+VALUES ('01','001','DEBPMX','PMX000416','D1001',1,'INV000098','Payment on account',1,750,'@TODAY@') ;
+INSERT INTO DOCPayments ([CO],[Branch],[TxTp],[TillNo],[DocNo],[PayCode],[LineNo],[Amount],[TranDate],[Account])
+VALUES ('01','001','DEBPMX','T01','PMX000416','CARD',1,750,'@TODAY@','D1001') ;
+INSERT INTO SvrTrig ([Status],[CO],[Branch],[TxTp],[Account],[DocNo],[CreateDate],[CreateTime],[CreateUser])
+VALUES ('0','01','001','DEBPMX','D1001','PMX000416','@TODAY@','11:31:41','CASHIER1') ;
 
 INSERT INTO ORDHeader ([CO],[Branch],[TxTp],[DocNo],[Account],[TranDate],[Name],[TotalExcl],[TotalVAT],[TotalIncl],
   [DetailLines],[AP],[Status],[DTODate],[DTOTime],[DTOUser],[DTOMacID])
