@@ -235,7 +235,8 @@ TEST_F(LaybyeTransferTest, AFailedCustomerBatchWritesNothingOfThatCustomer) {
 
   EXPECT_FALSE(shq_LBX_Process());
   EXPECT_EQ(HeadOfficeTrigger.ReturnMsg,
-            "[POSLBX] Laybye Customers NOT Transferred : C1" + std::string(CR) + "table POSLBTxan has no column named DTOMacID");
+            "[POSLBX] Laybye Customers NOT Transferred : C1" + std::string(CR) +
+                "table POSLBTxan has no column named DTOMacID");
   EXPECT_EQ(customers(), "[01|001|C2|Second|ID-C2|HO]");
   EXPECT_EQ(lines(), Rows{});
   // The failed batch, as kept in the error file: the earlier lines go, then each line

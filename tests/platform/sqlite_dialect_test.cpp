@@ -375,7 +375,8 @@ TEST_F(SqliteDialect, TwoConnectionsOnOneFileWriteInTurn) {
   });
   // The writer asleep shows it waiting for the first transaction; a writer that did not
   // wait has written already.
-  EXPECT_TRUE(waitUntil(std::chrono::seconds(60), [&] { return written || (writerTask != 0 && taskAsleep(writerTask)); }));
+  EXPECT_TRUE(waitUntil(std::chrono::seconds(60),
+                        [&] { return written || (writerTask != 0 && taskAsleep(writerTask)); }));
   EXPECT_FALSE(written);
   connection.commit();
   writer.join();
