@@ -794,12 +794,8 @@ TEST_F(ServiceWindowTest, ASecondStopSignalEndsTheProgramWhileADatabaseCallBlock
   ASSERT_TRUE(program.started());
 
   // The program's connection waiting at the server shows the start-up inside its connect.
-  bool calling = false;
-  ASSERT_TRUE(waitUntil(std::chrono::seconds(120), [&] {
-    calling = server.waitForCaller(std::chrono::milliseconds(100));
-    return calling || program.ended();
-  }));
-  ASSERT_TRUE(calling) << "the program ended before it connected:\n" << os::readFile(output);
+  ASSERT_TRUE(waitUntil(std::chrono::seconds(120), [&] { return server.hasCaller() || program.ended(); }));
+  ASSERT_TRUE(server.hasCaller()) << "the program ended before it connected:\n" << os::readFile(output);
 
   // Two signals that arrive together are taken as one: the second goes once the first
   // has been taken.

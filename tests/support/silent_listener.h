@@ -1,7 +1,6 @@
 #pragma once
 // A database server that takes the connection and never says a word, and the FreeTDS
 // driver to reach it with.
-#include <chrono>
 #include <string>
 
 namespace qvn::test {
@@ -16,9 +15,9 @@ class SilentListener {
   SilentListener& operator=(const SilentListener&) = delete;
   int port() const { return port_; }
   int fd() const { return fd_; }
-  // True once a caller's connection waits to be accepted; false when none came
-  // within `limit`.
-  bool waitForCaller(std::chrono::milliseconds limit) const;
+  // True once a caller's connection waits to be accepted (it is never accepted, so it
+  // stays true).
+  bool hasCaller() const;
 
  private:
   int fd_ = -1;
