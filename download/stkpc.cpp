@@ -72,6 +72,9 @@ constexpr const char* kServiceMac = "SYSTEM";
 // Held for one call, reset at its start.
 struct CallState {
   std::string number;
+  // The date and time of one moment, the start of the call, for every row it stamps:
+  // the server date is read once, and a time read per row would pair the old day's
+  // date with the new day's time across midnight.
   std::string today;
   std::string startTime;
   std::string dateCostUpd;
@@ -437,7 +440,6 @@ void stkpc_ApplyPrice(const std::string& Kind) {
   const std::string linkCode = lineText("LinkCode");
   const std::string priceCode = lineText(kind.priceCode);
   const std::string description = std::string(kind.description) + call.number + "[" + priceCode + "]";
-  const std::string now = sg_GetTime();
   const std::string dtoUser = lineText("DTOUser");
 
   const std::string key = keyCondition({{"CO", t.CO},
@@ -450,7 +452,8 @@ void stkpc_ApplyPrice(const std::string& Kind) {
                                   floatToText(newExcl),    floatToText(newIncl),
                                   floatToText(mup),        floatToText(gp)};
   values.insert(values.end(), 5, "0");  // DiscP to MinGP
-  values.insert(values.end(), {" ", "0", "0", "0", call.today, now, dtoUser, kServiceMac, gExeVersion});
+  values.insert(values.end(),
+                {" ", "0", "0", "0", call.today, call.startTime, dtoUser, kServiceMac, gExeVersion});
   sg_AddSQL(sqlIfExists("SELECT RECID FROM STKPrice" + key,
                         "UPDATE STKPRICE SET " +
                             assignments({{"Excl", floatToText(newExcl)},
@@ -458,7 +461,7 @@ void stkpc_ApplyPrice(const std::string& Kind) {
                                          {"Mup", floatToText(mup)},
                                          {"Gp", floatToText(gp)},
                                          {"DTODate", call.today},
-                                         {"DTOTime", now},
+                                         {"DTOTime", call.startTime},
                                          {"DTOUser", dtoUser},
                                          {"DTOMacID", kServiceMac},
                                          {"Version", gExeVersion}}) +
@@ -481,9 +484,6 @@ void stkpc_ClearAudit() { audit = AuditFields{}; }
 
 void stkpc_WriteAudit() {
   const TTriggerRecord& t = HeadOfficeTrigger;
-  // Date and time of one moment, the start of the call: the server date is read once,
-  // and a time read per row would pair the old day's date with the new day's time
-  // across midnight.
   const std::vector<std::string> values{
       t.CO,           t.Branch,        "STK",           audit.FormCode,
       "",             audit.StockCode, audit.LinkCode,  audit.Description1,

@@ -373,13 +373,18 @@ TEST_F(StkpcTest, UnitsZeroSpreadsNothingAndTheRestGoesOn) {
   EXPECT_EQ(count("STKPrice"), "6");
 }
 
-TEST_F(StkpcTest, AuditRowsOfACallThatRunsAcrossMidnightCarryTheDateAndTimeOfItsStart) {
+TEST_F(StkpcTest, AuditAndPriceRowsOfACallThatRunsAcrossMidnightCarryTheDateAndTimeOfItsStart) {
   os::setFixedNow({2026, 12, 14, 23, 59, 59, 0});
   addHeader(headOffice(), kToday, kToday);
   addLine(headOffice(), "A1", "L0", {{"Units", "0"}});
   addLine(headOffice(), "B2", "L6");
   addStoreItem("A1", "L0", 0);
   addStoreItem("B2", "L6", 6);
+  // One price the call updates; the others it inserts.
+  addRow(store(), "STKPrice",
+         {{"CO", "'01'"}, {"Branch", "'001'"}, {"StockCode", "'B2'"}, {"LinkCode", "'L6'"},
+          {"PriceCode", "'1'"}, {"FromDate", "'2026/01/01'"}, {"DTODate", "'2026/01/01'"},
+          {"DTOTime", "'08:00:00'"}});
   setPriceChangeTrigger("STKXCA");
   // The first line's run-log note comes between its audit row and the second line's:
   // the day changes there.
@@ -398,6 +403,11 @@ TEST_F(StkpcTest, AuditRowsOfACallThatRunsAcrossMidnightCarryTheDateAndTimeOfIts
             "A1|BUYCOSTEXCL|2026/12/14|23:59:59;B2|BUYCOSTEXCL|2026/12/14|23:59:59;"
             "A1|SELLEXCL|2026/12/14|23:59:59;A1|SELLEXCL|2026/12/14|23:59:59;A1|SELLEXCL|2026/12/14|23:59:59;"
             "B2|SELLEXCL|2026/12/14|23:59:59;B2|SELLEXCL|2026/12/14|23:59:59;B2|SELLEXCL|2026/12/14|23:59:59");
+  EXPECT_EQ(storeRows("SELECT StockCode, PriceCode, FromDate, DTODate, DTOTime FROM STKPrice "
+                      "ORDER BY StockCode, PriceCode"),
+            "A1|1|2026/12/14|2026/12/14|23:59:59;A1|2|2026/12/14|2026/12/14|23:59:59;"
+            "A1|3|2026/12/14|2026/12/14|23:59:59;B2|1|2026/01/01|2026/12/14|23:59:59;"
+            "B2|2|2026/12/14|2026/12/14|23:59:59;B2|3|2026/12/14|2026/12/14|23:59:59");
 }
 
 TEST_F(StkpcTest, AnExistingPriceIsUpdatedInPlace) {
