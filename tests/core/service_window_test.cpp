@@ -707,7 +707,6 @@ TEST(InstanceLockTest, ValuesCannotLeaveTheFolderOrJoinAnotherKey) {
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <thread>
 
 #include "tests/support/silent_listener.h"
 
